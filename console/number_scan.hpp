@@ -1,0 +1,21 @@
+#pragma once
+// The number scan: the value at the start of a text, in the decimal or the radix form.
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace console {
+
+enum class Precision : std::uint8_t { single, double_ };
+
+struct ScanResult {
+  double value = 0.0;       // rounded to single precision when that was asked for
+  std::size_t end = 0;      // index just behind the last character taken
+  std::uint8_t error = 0;   // 0, or the error number: 6 Overflow, 13 Type mismatch
+};
+
+// Never throws; a failure is reported in ScanResult::error.
+ScanResult scan_number(std::string_view text, Precision precision);
+
+}  // namespace console

@@ -1,0 +1,17 @@
+#pragma once
+// The file services of a POSIX system for the binary file access.
+
+#include "console/file_host.hpp"
+
+namespace host {
+
+class PosixFiles final : public console::FileHost {
+ public:
+  OpenResult open_existing(const std::string& name, Access access) override;
+  console::FileRefusal create(const std::string& name) override;
+  console::FileRefusal seek(Handle handle, std::int64_t offset) override;
+  WriteResult write(Handle handle, std::string_view bytes) override;
+  console::FileRefusal close(Handle handle) override;
+};
+
+}  // namespace host

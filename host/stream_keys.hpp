@@ -1,0 +1,30 @@
+#pragma once
+// Redirected standard input as the keyboard: each byte is a character keystroke, untranslated.
+
+#include <string>
+
+#include "console/host_ports.hpp"
+
+namespace host {
+
+class StreamKeys final : public console::KeySource {
+ public:
+  explicit StreamKeys(int fd) : fd_(fd) {}
+
+  std::optional<console::Keystroke> wait_key() override;
+  std::optional<console::Keystroke> ready_key() override;
+  bool key_waiting() override;
+  void discard_waiting() override {}
+  void pause(std::chrono::milliseconds) override {}
+
+ private:
+  // Fills the buffer when it is empty; false at the end of the input.
+  bool fill(bool wait);
+
+  int fd_;
+  std::string buffer_;
+  std::size_t next_ = 0;
+  bool ended_ = false;
+};
+
+}  // namespace host

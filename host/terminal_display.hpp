@@ -1,0 +1,37 @@
+#pragma once
+// The grid shown on a terminal: one write per picture, frames paced to the display's refresh.
+
+#include "console/host_ports.hpp"
+#include "host/key_decoder.hpp"
+#include "host/screen_renderer.hpp"
+#include "host/terminal.hpp"
+
+namespace host {
+
+class TerminalDisplay final : public console::Display {
+ public:
+  TerminalDisplay(Terminal& terminal, RenderOptions options);
+
+  void present(const console::ConsoleState& state) override;
+  void present_frame(const console::ConsoleState& state) override;
+
+  // The next picture repaints everything (after a resize or a return from a stop).
+  void invalidate();
+
+  // Shortest time between two frames of an animation: a 60 Hz display.
+  static constexpr std::chrono::microseconds frame_interval{16667};
+
+ private:
+  Terminal& terminal_;
+  ScreenRenderer renderer_;
+  Clock::time_point last_frame_{};
+};
+
+// The grid with nowhere to show it: no terminal, nothing waits.
+class NoDisplay final : public console::Display {
+ public:
+  void present(const console::ConsoleState&) override {}
+  void present_frame(const console::ConsoleState&) override {}
+};
+
+}  // namespace host

@@ -1,0 +1,51 @@
+#include "host/terminal_keys.hpp"
+
+#include <algorithm>
+#include <thread>
+
+namespace host {
+
+TerminalKeys::TerminalKeys(Terminal& terminal, KeyDecoder::Options options)
+    : terminal_(terminal), decoder_(options) {}
+
+void TerminalKeys::take_available(std::optional<std::chrono::milliseconds> timeout) {
+  const std::string bytes = terminal_.read_some(timeout);
+  if (!bytes.empty()) decoder_.feed(bytes, Clock::now());
+}
+
+std::optional<console::Keystroke> TerminalKeys::ready_key() {
+  if (peeked_) {
+    auto key = peeked_;
+    peeked_.reset();
+    return key;
+  }
+  while (terminal_.readable_now()) take_available(std::chrono::milliseconds{0});
+  return decoder_.next(Clock::now());
+}
+
+std::optional<console::Keystroke> TerminalKeys::wait_key() {
+  for (;;) {
+    if (auto key = ready_key()) return key;
+    std::optional<std::chrono::milliseconds> timeout;
+    if (auto deadline = decoder_.deadline()) {
+      const auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - Clock::now());
+      timeout = std::max(left, std::chrono::milliseconds{0});
+    }
+    take_available(timeout);
+  }
+}
+
+bool TerminalKeys::key_waiting() {
+  if (!peeked_) peeked_ = ready_key();
+  return peeked_.has_value();
+}
+
+void TerminalKeys::discard_waiting() {
+  peeked_.reset();
+  while (ready_key()) {
+  }
+}
+
+void TerminalKeys::pause(std::chrono::milliseconds length) { std::this_thread::sleep_for(length); }
+
+}  // namespace host

@@ -1,0 +1,32 @@
+#pragma once
+// The keyboard queue of a terminal: its bytes through the key decoder.
+
+#include "console/host_ports.hpp"
+#include "host/key_decoder.hpp"
+#include "host/terminal.hpp"
+
+namespace host {
+
+class TerminalKeys final : public console::KeySource {
+ public:
+  TerminalKeys(Terminal& terminal, KeyDecoder::Options options);
+
+  std::optional<console::Keystroke> wait_key() override;
+  std::optional<console::Keystroke> ready_key() override;
+  bool key_waiting() override;
+  void discard_waiting() override;
+  void pause(std::chrono::milliseconds length) override;
+
+  // Bytes that arrived while the terminal was being asked something; they are keys.
+  void feed(std::string_view bytes) { decoder_.feed(bytes, Clock::now()); }
+
+ private:
+  // Reads what the terminal has now, and any partial sequence whose wait is over.
+  void take_available(std::optional<std::chrono::milliseconds> timeout);
+
+  Terminal& terminal_;
+  KeyDecoder decoder_;
+  std::optional<console::Keystroke> peeked_;
+};
+
+}  // namespace host
