@@ -246,12 +246,16 @@ Decoded decode_control_sequence(std::string_view unit) {
 }
 
 // A complete unit that the key table does not hold.
-Decoded decode_unit(std::string_view unit) {
+Decoded decode_unit(std::string_view unit, std::uint8_t erase_character) {
   if (unit[0] != escape) {
     // A UTF-8 character: its code page 437 byte, or dropped where code page 437 has none.
     if (auto byte = cp437_from_unicode(utf8_value(unit)))
       return Decoded{Keystroke::character(*byte), std::nullopt};
     return Decoded{Keystroke::not_delivered(), std::nullopt};
+  }
+  // Escape and a second Escape, or a byte the table leaves to the decoder.
+  if (unit.size() == 2 && byte_at(unit, 1) < 0x80) {
+    return Decoded{alt_with_byte(byte_at(unit, 1), erase_character), std::nullopt};
   }
   if (unit.size() <= longest_sequence && unit.size() >= 3 && unit[1] == '[')
     return decode_control_sequence(unit);
@@ -395,7 +399,7 @@ void KeyDecoder::decode(bool wait_over) {
     if (unit.size() == 1 && byte_at(unit, 0) < 0x80) {
       ready_.push_back(console::Keystroke::character(byte_at(unit, 0)));
     } else {
-      deliver(decode_unit(unit));
+      deliver(decode_unit(unit, options_.erase_character));
     }
     position += extent.length;
   }

@@ -391,10 +391,10 @@ KeyTable::KeyTable(std::uint8_t erase_character) {
   add(std::string(1, '\x08'), ch(8));    // Backspace where it sends ^H, and Ctrl-H
   add(std::string(1, '\x7F'), ch(127));  // when not the erase character: the PC's Ctrl-Backspace
 
-  // Escape and a byte: Alt with a key. Escape with [, O, P or ] begins a sequence and is decided
-  // once the wait is over.
+  // Escape and a byte: Alt with a key. Escape with [, O, P or ] begins a sequence, and so does a
+  // second Escape (rxvt's Alt with a cursor key); the decoder decides them by their ends.
   for (int byte = 0; byte < 0x80; ++byte) {
-    if (byte == '[' || byte == 'O' || byte == 'P' || byte == ']') continue;
+    if (byte == '[' || byte == 'O' || byte == 'P' || byte == ']' || byte == 0x1B) continue;
     add(text("\x1b", std::string(1, static_cast<char>(byte))),
         alt_with_byte(static_cast<std::uint8_t>(byte), erase_character));
   }
@@ -408,12 +408,14 @@ KeyTable::KeyTable(std::uint8_t erase_character) {
   entries_.reserve(table.size());
   for (auto& [bytes, key] : table) {
     longest_ = std::max(longest_, bytes.size());
+    first_bytes_[static_cast<std::uint8_t>(bytes[0])] = true;
     entries_.push_back(KeyEntry{bytes, key});
   }
 }
 
 KeyMatch KeyTable::lookup(std::string_view bytes) const {
   if (bytes.empty()) return KeyMatch{KeyMatch::Kind::partial, 0, {}};
+  if (!first_bytes_[static_cast<std::uint8_t>(bytes[0])]) return KeyMatch{};  // typed text, mostly
   auto by_bytes = [](const KeyEntry& entry, std::string_view key) {
     return std::string_view(entry.bytes) < key;
   };

@@ -2,6 +2,7 @@
 // The keys a terminal sends, as a table of byte sequences and the PC keystrokes they stand for, and
 // the PC keyboard itself: what each of its keys gives alone and with Shift, Ctrl or Alt.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -75,7 +76,8 @@ class KeyTable {
 
  private:
   std::vector<KeyEntry> entries_;
-  std::size_t longest_ = 0;  // the length of the longest entry
+  std::size_t longest_ = 0;              // the length of the longest entry
+  std::array<bool, 256> first_bytes_{};  // the bytes that begin an entry
 };
 
 // Whether the terminal's erase character is one the decoder can take as Backspace: a control byte
