@@ -54,7 +54,8 @@ class ScreenRenderer {
   // The bytes of one picture, to be written in one write; empty when nothing changed. The first
   // picture, and the first after invalidate(), clears the whole terminal and draws every cell.
   std::string render(const console::ConsoleState& state);
-  // Forgets what the terminal shows (a resize, a return from a stop).
+  // Forgets what the terminal shows: after a resize, a return from a stop, or any bytes that reached
+  // the terminal past the renderer (the fatal report), since they move the cursor and may scroll.
   void invalidate();
   // The terminal's size; a terminal smaller than the grid gets what fits and a notice on its last
   // row. The next picture repaints everything.

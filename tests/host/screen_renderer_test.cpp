@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -506,10 +507,15 @@ struct SmallSize {
   int columns;
 };
 
+void PrintTo(const SmallSize& size, std::ostream* os) {
+  *os << size.columns << "x" << size.rows;
+}
+
 class SmallTerminal : public ::testing::TestWithParam<SmallSize> {};
 
 TEST_P(SmallTerminal, ShowsWhatFitsAndTheNoticeThenTheWholeGridWhenItGrows) {
-  const auto [rows, columns] = GetParam();
+  const int rows = GetParam().rows;
+  const int columns = GetParam().columns;
   Presenter presenter({}, rows, columns);
   Screen screen;
   auto& state = screen.state();
@@ -568,6 +574,10 @@ struct RandomCase {
   int rows;
   int columns;
 };
+
+void PrintTo(const RandomCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class RandomEdits : public ::testing::TestWithParam<RandomCase> {};
 
