@@ -1,0 +1,33 @@
+#pragma once
+// A fresh directory for one test, removed with everything in it at the end; optionally the working
+// directory of the process while it lives (the editor opens "zorbl.cfg" relative to it).
+
+#include <filesystem>
+#include <string>
+
+namespace testing_support {
+
+class TempDir {
+ public:
+  explicit TempDir(bool enter = false);
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+
+  const std::filesystem::path& path() const { return path_; }
+  std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+
+  // Writes a file of these bytes; reads a whole file (empty when missing).
+  void write_file(const std::string& name, const std::string& bytes) const;
+  std::string read_file(const std::string& name) const;
+
+ private:
+  std::filesystem::path path_;
+  std::filesystem::path previous_;
+  bool entered_ = false;
+};
+
+// The sample game file of the project (2,400 bytes).
+std::string sample_config();
+
+}  // namespace testing_support
