@@ -322,6 +322,10 @@ std::optional<console::Keystroke> keystroke_of_key_code(std::uint32_t code, unsi
   }
   // The PC keyboard has no Super, Hyper or Meta: such a combination is no PC key.
   if ((modifiers & foreign_modifiers) != 0) return dropped();
+  // The Ctrl-Break stand-in (see alt_with_byte) is the same key under the keyboard protocol, so that
+  // it works on every terminal.
+  const unsigned ctrl_alt = modifier::ctrl | modifier::alt;
+  if ((code == 'c' || code == 'C') && (modifiers & ctrl_alt) == ctrl_alt) return Keystroke::ctrl_break();
   const bool ctrl_without_alt = (modifiers & modifier::ctrl) != 0 && (modifiers & modifier::alt) == 0;
   // Ctrl-Pause is Break; so is Ctrl-Scroll Lock, the Break of the older keyboards. Without Ctrl they
   // pause the machine or switch a light, and queue nothing.
@@ -352,14 +356,15 @@ std::optional<console::Keystroke> keystroke_of_key_code(std::uint32_t code, unsi
 }
 
 console::Keystroke alt_with_byte(std::uint8_t byte, std::uint8_t erase_character) {
-  // A terminal cannot send Ctrl-Break: Break is not a key that terminals report. Ctrl-Alt-C, which
-  // most terminals send as Escape and Ctrl-C, stands in for it: it is the break key with one more
-  // modifier, and Alt-C by itself is still Escape and "c".
+  // Ctrl-Break stand-in. A terminal without the keyboard protocol has no way to send Ctrl-Break: its
+  // encodings have no Break key, and Pause sends nothing. Ctrl-Alt-C stands in for it: most terminals
+  // send it as Escape and Ctrl-C (byte 3); it is Ctrl-C, the other break key, with one modifier more;
+  // and Alt-C, which the PC would make of it, has no use of its own in these dialogues.
   if (byte == 0x03) return Keystroke::ctrl_break();
   if (usable_erase_character(erase_character) && byte == erase_character) return backspace_key.with_alt;
   switch (byte) {
     case 0x00:  // Ctrl-2
-      return character_keys[1].key.with_alt;
+      return key_of_character('2')->key.with_alt;
     case 0x1C:  // Ctrl-Backslash
       return key_of_character('\\')->key.with_alt;
     case 0x1D:  // Ctrl-]

@@ -38,11 +38,12 @@ struct PcKey {
 // xterm's modifyOtherKeys report: the key's character (97 a, 13 Enter, 9 Tab, 127 Backspace, 27
 // Escape) or one of the protocol's own codes (57399 to 57427 the keypad, 57362 Pause). std::nullopt
 // where pressing the key puts nothing in the PC's queue at all (Shift or Num Lock alone).
-// `modifiers` is the sum of the bits above, the report's number minus 1.
+// `modifiers` is the sum of the bits above, the report's number minus 1. Ctrl-Alt-C is Ctrl-Break,
+// as it is on terminals without the protocol.
 std::optional<console::Keystroke> keystroke_of_key_code(std::uint32_t code, unsigned modifiers);
 
-// Escape followed by a byte: Alt with the key that sends the byte. Escape then Ctrl-C stands for
-// Ctrl-Break (see the table).
+// Escape followed by a byte: Alt with the key that sends the byte. Escape then Ctrl-C, which is how
+// terminals send Ctrl-Alt-C, stands in for Ctrl-Break, which they cannot send.
 console::Keystroke alt_with_byte(std::uint8_t byte, std::uint8_t erase_character);
 
 struct KeyEntry {

@@ -350,18 +350,21 @@ const std::vector<Case> keyboard_protocol_cases = {
     {"\x1b[97;7u", {ext(30)}},    // Ctrl-Alt-A is Alt-A
     {"\x1b[97;4u", {ext(30)}},    // Shift-Alt-A is Alt-A
     {"\x1b[97;2u", {ch('A')}},
-    {"\x1b[97;9u", {dropped()}},      // Super-A: the PC has no Super
-    {"\x1b[97;69u", {ch(1)}},         // Ctrl-A with Caps Lock on
-    {"\x1b[13;5u", {ch(10)}},         // Ctrl-Enter
-    {"\x1b[13;2u", {ch(13)}},         // Shift-Enter
-    {"\x1b[13;3u", {dropped(28)}},    // Alt-Enter
-    {"\x1b[127;5u", {ch(127)}},       // Ctrl-Backspace
-    {"\x1b[127;2u", {ch(8)}},         // Shift-Backspace
-    {"\x1b[127;3u", {dropped(14)}},   // Alt-Backspace
-    {"\x1b[9;2u", {ext(15)}},         // Shift-Tab
-    {"\x1b[9;5u", {dropped(148)}},    // Ctrl-Tab
-    {"\x1b[27;3u", {dropped(1)}},     // Alt-Escape
-    {"\x1b[27;5u", {ch(27)}},         // Ctrl-Escape
+    {"\x1b[97;9u", {dropped()}},     // Super-A: the PC has no Super
+    {"\x1b[97;69u", {ch(1)}},        // Ctrl-A with Caps Lock on
+    {"\x1b[13;5u", {ch(10)}},        // Ctrl-Enter
+    {"\x1b[13;2u", {ch(13)}},        // Shift-Enter
+    {"\x1b[13;3u", {dropped(28)}},   // Alt-Enter
+    {"\x1b[127;5u", {ch(127)}},      // Ctrl-Backspace
+    {"\x1b[127;2u", {ch(8)}},        // Shift-Backspace
+    {"\x1b[127;3u", {dropped(14)}},  // Alt-Backspace
+    {"\x1b[9;2u", {ext(15)}},        // Shift-Tab
+    {"\x1b[9;5u", {dropped(148)}},   // Ctrl-Tab
+    {"\x1b[27;3u", {dropped(1)}},    // Alt-Escape
+    {"\x1b[27;5u", {ch(27)}},        // Ctrl-Escape
+    {"\x1b[99;7u", {ctrl_break}},    // Ctrl-Alt-C, the stand-in for Ctrl-Break
+    {"\x1b[99;8u", {ctrl_break}},
+    {"\x1b[99;3u", {ext(46)}},        // Alt-C
     {"\x1b[57362;5u", {ctrl_break}},  // Ctrl-Pause
     {"\x1b[57359;5u", {ctrl_break}},  // Ctrl-Scroll Lock
     {"\x1b[57362u", {}},              // Pause alone queues nothing
@@ -384,9 +387,10 @@ const std::vector<Case> modify_other_keys_cases = {
     {"\x1b[27;3;13~", {dropped(28)}},                                // Alt-Enter
     {"\x1b[27;5;127~", {ch(127)}},                                   // Ctrl-Backspace
     {"\x1b[27;3;127~", {dropped(14)}}, {"\x1b[27;2;9~", {ext(15)}},  // Shift-Tab
-    {"\x1b[27;4;33~", {ext(120)}},   // Alt-Shift-1, reported by its character !
-    {"\x1b[27;6;33~", {dropped()}},  // Ctrl-Shift-1
-    {"\x1b[27;5;50~", {ext(3)}},     // Ctrl-2
+    {"\x1b[27;4;33~", {ext(120)}},    // Alt-Shift-1, reported by its character !
+    {"\x1b[27;6;33~", {dropped()}},   // Ctrl-Shift-1
+    {"\x1b[27;5;50~", {ext(3)}},      // Ctrl-2
+    {"\x1b[27;7;99~", {ctrl_break}},  // Ctrl-Alt-C
 };
 
 // Complete sequences that are no key the system has: consumed whole, none of their bytes typed.
