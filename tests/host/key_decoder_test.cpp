@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -622,6 +623,45 @@ TEST(KeyDecoder, EveryTableEntryDecodesAsItsKeyWhereverCut) {
       decoder.feed(entry.bytes.substr(cut), now);
       EXPECT_EQ(drain(decoder, now + 1s), std::vector<Keystroke>{entry.key}) << printable(entry.bytes);
     }
+  }
+}
+
+// Random bytes rich in the pieces of sequences: however they are cut, they decode the same, and once
+// the wait is over nothing is held.
+TEST(KeyDecoder, RandomBytesDecodeTheSameWhereverCut) {
+  // The bytes to draw from; Escape and the bytes of sequences come up more often.
+  std::string alphabet =
+      "\x1b\x1b\x1b\x1b[[[O]P\\;;;:?$u~~ADHZ0112579\x07\r\x7f\x03"
+      "a\xc3\xa9\xe2\x82";
+  alphabet.push_back('\0');
+  std::mt19937 random(20240611);
+  for (int round = 0; round < 3000; ++round) {
+    std::string bytes;
+    const auto length = std::uniform_int_distribution<std::size_t>(1, 40)(random);
+    while (bytes.size() < length) {
+      bytes += alphabet[std::uniform_int_distribution<std::size_t>(0, alphabet.size() - 1)(random)];
+    }
+    KeyDecoder whole;
+    whole.feed(bytes, start);
+    const std::vector<Keystroke> expected = drain(whole, start + 1s);
+    const std::vector<TerminalReply> expected_replies = drain_replies(whole);
+    EXPECT_EQ(whole.deadline(), std::nullopt) << printable(bytes);
+
+    KeyDecoder pieces;
+    std::vector<Keystroke> keys;
+    Clock::time_point now = start;
+    for (std::size_t at = 0; at < bytes.size();) {
+      const auto piece = std::uniform_int_distribution<std::size_t>(1, 6)(random);
+      now += 20ms;  // within the wait of the piece before
+      pieces.feed(bytes.substr(at, piece), now);
+      at += piece;
+      const std::vector<Keystroke> some = drain(pieces, now);
+      keys.insert(keys.end(), some.begin(), some.end());
+    }
+    const std::vector<Keystroke> rest = drain(pieces, now + 1s);
+    keys.insert(keys.end(), rest.begin(), rest.end());
+    EXPECT_EQ(keys, expected) << printable(bytes);
+    EXPECT_EQ(drain_replies(pieces), expected_replies) << printable(bytes);
   }
 }
 
