@@ -263,6 +263,10 @@ struct WriteCheck {
   std::string message;
 };
 
+void PrintTo(const WriteCheck& check, std::ostream* out) {
+  *out << "write_at(" << check.file_number << ", " << check.position << ")";
+}
+
 class WriteAtChecks : public ::testing::TestWithParam<WriteCheck> {};
 
 // File number 1 is open; the position is tested before the number.
@@ -427,6 +431,10 @@ struct Rounding {
   float value;
   std::int16_t whole;
 };
+
+void PrintTo(const Rounding& rounding, std::ostream* out) {
+  *out << rounding.value << " to " << rounding.whole;
+}
 
 class RoundToInt : public ::testing::TestWithParam<Rounding> {};
 

@@ -235,6 +235,10 @@ struct FieldPatch {
   std::uint8_t byte;
 };
 
+void PrintTo(const FieldPatch& patch, std::ostream* out) {
+  *out << "patch_setting(" << patch.position << ", " << patch.value << ")";
+}
+
 class PatchOnTheSample : public ::testing::TestWithParam<FieldPatch> {};
 
 TEST_P(PatchOnTheSample, ChangesExactlyThatByte) {
@@ -544,7 +548,14 @@ TEST(PatchSetting, CreationRefusedInAnUnwritableDirectory) {
 TEST(PatchSetting, NoFreeDescriptorIsPathFileAccessError) {
   TempDir dir(true);
   dir.write_file("zorbl.cfg", testing_support::sample_config());
+  fs::create_directories(dir / "warm-up" / "zorbl.cfg");
   const ChildResult result = in_child([] {
+    // The same report once while descriptors are left: the sanitizers check each kind of object
+    // the first time they meet it, and need descriptors of their own to do so.
+    fs::current_path("warm-up");
+    const std::string warm_up = run_patches({{editor::field::track, 3.0f}});
+    fs::current_path("..");
+    if (warm_up != failed_with("Path/File access error", open_call_line)) return "warm-up: " + warm_up;
     const rlimit none{0, 0};
     if (::setrlimit(RLIMIT_NOFILE, &none) != 0) throw Unavailable{error_text("cannot limit descriptors")};
     return run_patches({{editor::field::track, 3.0f}});
