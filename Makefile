@@ -3,9 +3,10 @@
 
 BUILD ?= build
 SANITIZE_BUILD ?= build-asan
+BENCH_BUILD ?= build-bench
 JOBS ?= $(shell nproc)
 
-.PHONY: all build run test test-normal test-sanitize deps clean
+.PHONY: all build run test test-normal test-sanitize deps bench clean
 
 all: build
 
@@ -36,6 +37,13 @@ test-sanitize: $(SANITIZE_BUILD)/build.ninja
 	cmake --build $(SANITIZE_BUILD)
 	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(JOBS)
+
+# The benchmarks, in a build of their own: one table of our figures beside the peers'.
+bench:
+	@scripts/install-deps libncurses-dev libbenchmark-dev
+	cmake -S . -B $(BENCH_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZORBL_BENCH=ON -DZORBL_TESTS=OFF
+	cmake --build $(BENCH_BUILD)
+	$(BENCH_BUILD)/bench/zorbl-bench
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD)
