@@ -62,8 +62,7 @@ TEST_F(MainMenuOnTerminal, EnterLeavesTheMenuAndTheRunEndsWithTheTerminalGivenBa
       "the menu gone"));
 
   EXPECT_EQ(session.press_until_exit("x"), ExitStatus::exit_code(0));
-  EXPECT_TRUE(session.modes_given_back());
-  EXPECT_TRUE(session.screen().cursor_visible());
+  EXPECT_TRUE(terminal_given_back(session));
 }
 
 TEST_F(MainMenuOnTerminal, SevenIsRefusedAndTheNextKeyIsSwallowedBeforeTheMenuComesBack) {
@@ -101,11 +100,10 @@ TEST_F(MainMenuOnTerminal, PercentEndsWithTheTypeMismatchReportAndTheClosingProm
 
   // The keys typed during the prompt's short pause are emptied away; one after it ends the run.
   EXPECT_EQ(session.press_until_exit("q"), ExitStatus::exit_code(1));
-  EXPECT_TRUE(session.modes_given_back());
-  EXPECT_TRUE(screen.cursor_visible());
   EXPECT_EQ(screen.cursor_row(), 15);
   EXPECT_EQ(screen.cursor_column(), 1);
   EXPECT_EQ(screen.cursor_shape(), testing_support::CursorShape::block) << "the terminal's own shape";
+  EXPECT_TRUE(terminal_given_back(session));
 }
 
 // Standard input from a file: its bytes are the keys, and its end at the menu is a quiet end.
@@ -135,8 +133,7 @@ TEST_P(MenuWithRedirectedInput, EndsSilentlyWithExitStatusZeroAtTheEndOfInput) {
   row_12.resize(80, ' ');
   EXPECT_EQ(screen.row_text(12), row_12);
   for (int r = 13; r <= 25; ++r) EXPECT_EQ(screen.row_text(r), std::string(80, ' ')) << "row " << r;
-  EXPECT_TRUE(session.modes_given_back());
-  EXPECT_TRUE(screen.cursor_visible());
+  EXPECT_TRUE(terminal_given_back(session));
 }
 
 INSTANTIATE_TEST_SUITE_P(EndOfInput, MenuWithRedirectedInput,
@@ -163,8 +160,7 @@ TEST(MenuWithRedirectedOutput, PercentWritesTheReportToStandardOutputWithoutTheC
     EXPECT_EQ(session.screen().row_text(r), std::string(80, ' '))
         << "nothing of the report on the screen, row " << r;
   }
-  EXPECT_TRUE(session.modes_given_back());
-  EXPECT_TRUE(session.screen().cursor_visible());
+  EXPECT_TRUE(terminal_given_back(session));
 }
 
 TEST(MenuWithKeysFromAFile, PercentShowsTheReportOnTheScreenWithoutTheClosingPrompt) {
@@ -180,8 +176,7 @@ TEST(MenuWithKeysFromAFile, PercentShowsTheReportOnTheScreenWithoutTheClosingPro
   const std::string report = screen.row_text(12);
   EXPECT_TRUE(std::regex_match(report.substr(0, 53), type_mismatch_report())) << screen.screen_text();
   EXPECT_EQ(screen.row_text(14), std::string(80, ' ')) << "no closing prompt";
-  EXPECT_TRUE(session.modes_given_back());
-  EXPECT_TRUE(screen.cursor_visible());
+  EXPECT_TRUE(terminal_given_back(session));
 }
 
 }  // namespace

@@ -44,8 +44,35 @@ inline bool shows_menu(const TerminalEmulator& screen) {
   return true;
 }
 
+// Whether some row of the terminal begins with `text`.
+inline bool some_row_begins_with(const TerminalEmulator& screen, const std::string& text) {
+  for (int r = 1; r <= screen.rows(); ++r) {
+    if (screen.row_text(r).starts_with(text)) return true;
+  }
+  return false;
+}
+
 inline ::testing::AssertionResult wait_for_menu(PtySession& session) {
   return session.wait_until(shows_menu, "the menu screen");
+}
+
+// After the end of the run: the terminal's modes as before the start, the cursor shown, and what
+// the next program writes appears in the terminal's own colours and wraps at the right margin.
+// Writes on the screen, so it comes last.
+inline ::testing::AssertionResult terminal_given_back(PtySession& session) {
+  if (auto modes = session.modes_given_back(); !modes) return modes;
+  const TerminalEmulator& screen = session.screen();
+  if (!screen.cursor_visible()) return ::testing::AssertionFailure() << "the cursor is still hidden";
+  session.write_to_terminal("\x1b[1;1H" + std::string(static_cast<std::size_t>(screen.columns()) + 1, '#'));
+  auto wrapped = session.wait_until([](const TerminalEmulator& s) { return s.cell_text(2, 1) == "#"; },
+                                    "a line one longer than the window wrapped onto row 2");
+  if (!wrapped) return wrapped;
+  using Kind = testing_support::TerminalColour::Kind;
+  if (screen.foreground(2, 1).kind != Kind::terminal_default ||
+      screen.background(2, 1).kind != Kind::terminal_default) {
+    return ::testing::AssertionFailure() << "text written after the end is not in the terminal's own colours";
+  }
+  return ::testing::AssertionSuccess();
 }
 
 // A run in a fresh directory holding the sample game file.

@@ -12,13 +12,14 @@ using testing_support::PtySession;
 using testing_support::TerminalEmulator;
 
 // A shell that asks for the primary device attributes and shows what came back: it waits long for
-// an answer that should come, and a second for one that should not.
+// an answer that should come, and a second for one that should not. Echo is off before it asks, so
+// the answer is not shown as typed.
 PtyOptions asking_shell(bool answers) {
   PtyOptions options;
   options.program = "/bin/bash";
   const std::string wait = answers ? "20" : "1";
   options.arguments = {"-c",
-                       "printf '\\033[c'; if IFS= read -rs -t " + wait +
+                       "stty -echo -icanon; printf '\\033[c'; if IFS= read -r -t " + wait +
                            " -d c reply; then printf 'reply %s' \"${reply#?}\"; else printf 'no reply'; fi"};
   options.answers_queries = answers;
   return options;

@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -91,12 +92,12 @@ PtySession::PtySession(PtyOptions options)
 }
 
 PtySession::~PtySession() {
-  if (pid_ > 0 && state_ != ChildState::ended) {
-    ::kill(pid_, SIGKILL);
+  if (pid_ > 0 && state_ != ChildState::ended) ::kill(pid_, SIGKILL);
+  if (shell_pid_ > 0) {
     int status = 0;
-    ::waitpid(pid_, &status, 0);
+    ::waitpid(shell_pid_, &status, 0);
   }
-  for (int fd : {master_fd_, slave_fd_, input_fd_, output_fd_}) {
+  for (int fd : {master_fd_, slave_fd_, input_fd_, output_fd_, status_fd_}) {
     if (fd >= 0) ::close(fd);
   }
 }
@@ -155,26 +156,70 @@ void PtySession::start(const PtyOptions& options) {
   const std::string directory = options.working_directory.string();
 
   int report[2];
-  if (::pipe2(report, O_CLOEXEC) != 0) fail("pipe");
+  int statuses[2];
+  if (::pipe2(report, O_CLOEXEC) != 0 || ::pipe2(statuses, O_CLOEXEC) != 0) fail("pipe");
+  const bool controlling_terminal = options.controlling_terminal;
+  const int slave = slave_fd_;
 
-  pid_ = ::fork();
-  if (pid_ < 0) fail("fork");
-  if (pid_ == 0) {
-    sigset_t none;
-    sigemptyset(&none);
-    ::sigprocmask(SIG_SETMASK, &none, nullptr);
+  // The program runs as a job under a small job-control shell: the shell leads a session of its
+  // own on the terminal, the program is a process group of its own in the terminal's foreground,
+  // and the shell waits for it and tells the test each change of its state. So the program can be
+  // stopped (the kernel does not stop a process group that has no shell to continue it), and a
+  // hang-up reaches it as the loss of its terminal, while the shell ignores the SIGHUP that the
+  // kernel sends the session's leader.
+  shell_pid_ = ::fork();
+  if (shell_pid_ < 0) fail("fork");
+  if (shell_pid_ == 0) {
+    // Between fork and exec only async-signal-safe calls are made.
+    sigset_t all;
+    sigfillset(&all);
+    ::sigprocmask(SIG_SETMASK, &all, nullptr);
     struct sigaction standard {};
     standard.sa_handler = SIG_DFL;
     for (int s = 1; s < NSIG; ++s) ::sigaction(s, &standard, nullptr);
     if (::setsid() < 0) child_failed(report[1]);
-    if (options.controlling_terminal && ::ioctl(slave_fd_, TIOCSCTTY, 0) != 0) child_failed(report[1]);
-    if (::dup2(in_fd, 0) < 0 || ::dup2(out_fd, 1) < 0 || ::dup2(slave_fd_, 2) < 0) child_failed(report[1]);
-    if (!directory.empty() && ::chdir(directory.c_str()) != 0) child_failed(report[1]);
-    ::execve(argv[0], argv.data(), envp.data());
-    child_failed(report[1]);
+    if (controlling_terminal && ::ioctl(slave, TIOCSCTTY, 0) != 0) child_failed(report[1]);
+
+    const pid_t program = ::fork();
+    if (program < 0) child_failed(report[1]);
+    if (program == 0) {
+      if (::setpgid(0, 0) != 0) child_failed(report[1]);
+      // SIGTTOU is blocked here, so taking the foreground does not stop this process.
+      if (controlling_terminal && ::tcsetpgrp(slave, ::getpid()) != 0) child_failed(report[1]);
+      const rlimit no_core{0, 0};
+      ::setrlimit(RLIMIT_CORE, &no_core);
+      if (::dup2(in_fd, 0) < 0 || ::dup2(out_fd, 1) < 0 || ::dup2(slave, 2) < 0) child_failed(report[1]);
+      if (!directory.empty() && ::chdir(directory.c_str()) != 0) child_failed(report[1]);
+      sigset_t none;
+      sigemptyset(&none);
+      ::sigprocmask(SIG_SETMASK, &none, nullptr);
+      ::execve(argv[0], argv.data(), envp.data());
+      child_failed(report[1]);
+    }
+
+    // The shell keeps nothing but the pipe to the test: no copy of the master side (a hang-up
+    // must hang up), none of the program's pipes (their ends must reach the other side).
+    const int tell = statuses[1];
+    if (tell > 0) ::close_range(0, static_cast<unsigned>(tell - 1), 0);
+    ::close_range(static_cast<unsigned>(tell + 1), ~0U, 0);
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    ::sigaction(SIGHUP, &ignore, nullptr);
+    ::sigprocmask(SIG_SETMASK, &all, nullptr);
+    [[maybe_unused]] ssize_t n = ::write(tell, &program, sizeof program);
+    for (;;) {
+      int status = 0;
+      const pid_t r = ::waitpid(program, &status, WUNTRACED | WCONTINUED);
+      if (r < 0 && errno == EINTR) continue;
+      if (r < 0) ::_exit(1);
+      n = ::write(tell, &status, sizeof status);
+      if (WIFEXITED(status) || WIFSIGNALED(status)) ::_exit(0);
+    }
   }
 
   ::close(report[1]);
+  ::close(statuses[1]);
+  status_fd_ = statuses[0];
   for (int fd : {input_pipe[0], output_pipe[1], input_file, output_file}) {
     if (fd >= 0) ::close(fd);
   }
@@ -188,13 +233,23 @@ void PtySession::start(const PtyOptions& options) {
     n = ::read(report[0], &child_error, sizeof child_error);
   } while (n < 0 && errno == EINTR);
   ::close(report[0]);
-  if (n > 0) {
+  pid_t program = -1;
+  ssize_t got;
+  do {
+    got = ::read(status_fd_, &program, sizeof program);
+  } while (got < 0 && errno == EINTR);
+  if (n > 0 || got != sizeof program) {
+    if (got == sizeof program) ::kill(program, SIGKILL);
+    ::kill(shell_pid_, SIGKILL);
     int status = 0;
-    ::waitpid(pid_, &status, 0);
+    ::waitpid(shell_pid_, &status, 0);
+    shell_pid_ = -1;
     state_ = ChildState::ended;
     errno = child_error;
     fail("starting " + options.program);
   }
+  pid_ = program;
+  ::fcntl(status_fd_, F_SETFL, ::fcntl(status_fd_, F_GETFL) | O_NONBLOCK);
 }
 
 void PtySession::take_terminal_bytes(std::string_view bytes) {
@@ -262,6 +317,11 @@ void PtySession::close_input() {
   input_fd_ = -1;
 }
 
+void PtySession::close_standard_output() {
+  if (output_fd_ >= 0) ::close(output_fd_);
+  output_fd_ = -1;
+}
+
 void PtySession::pump(Duration timeout) {
   pollfd fds[2];
   nfds_t count = 0;
@@ -295,20 +355,28 @@ void PtySession::pump(Duration timeout) {
 }
 
 void PtySession::update_child_state() {
-  if (state_ == ChildState::ended) return;
-  int status = 0;
-  const pid_t r = ::waitpid(pid_, &status, WNOHANG | WUNTRACED | WCONTINUED);
-  if (r != pid_) return;
-  if (WIFEXITED(status)) {
-    state_ = ChildState::ended;
-    exit_status_ = ExitStatus::exit_code(WEXITSTATUS(status));
-  } else if (WIFSIGNALED(status)) {
-    state_ = ChildState::ended;
-    exit_status_ = ExitStatus::killed_by(WTERMSIG(status));
-  } else if (WIFSTOPPED(status)) {
-    state_ = ChildState::stopped;
-  } else if (WIFCONTINUED(status)) {
-    state_ = ChildState::running;
+  while (state_ != ChildState::ended) {
+    int status = 0;
+    const ssize_t n = ::read(status_fd_, &status, sizeof status);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return;  // no news
+    if (n != sizeof status) {
+      // The shell is gone without word of the program's end (it was killed).
+      state_ = ChildState::ended;
+      exit_status_ = ExitStatus::killed_by(SIGKILL);
+      return;
+    }
+    if (WIFEXITED(status)) {
+      state_ = ChildState::ended;
+      exit_status_ = ExitStatus::exit_code(WEXITSTATUS(status));
+    } else if (WIFSIGNALED(status)) {
+      state_ = ChildState::ended;
+      exit_status_ = ExitStatus::killed_by(WTERMSIG(status));
+    } else if (WIFSTOPPED(status)) {
+      state_ = ChildState::stopped;
+    } else if (WIFCONTINUED(status)) {
+      state_ = ChildState::running;
+    }
   }
 }
 
@@ -350,20 +418,22 @@ void PtySession::settle() {
 ::testing::AssertionResult PtySession::wait_for(const std::function<bool(const TerminalEmulator&)>& holds,
                                                 std::string_view what, Duration timeout, bool end_is_enough) {
   const auto deadline = Clock::now() + timeout;
+  // Once the program has ended, only what others write to the terminal can still change it.
+  const bool ended_before = state_ == ChildState::ended;
   for (;;) {
     if (holds(emulator_)) return ::testing::AssertionSuccess();
     update_child_state();
-    if (state_ == ChildState::ended) {
+    if (state_ == ChildState::ended && !ended_before) {
       settle();
       if (end_is_enough || holds(emulator_)) return ::testing::AssertionSuccess();
-      return ::testing::AssertionFailure()
-             << "the program ended (" << exit_status_ << ") before " << what << "; the screen:\n"
-             << emulator_.screen_text();
+      return ::testing::AssertionFailure() << "the program ended (" << exit_status_ << ") before " << what
+                                           << "; the screen:\n"
+                                           << emulator_.screen_text();
     }
     if (Clock::now() >= deadline) {
-      return ::testing::AssertionFailure()
-             << "still not " << what << " after " << timeout.count() << " ms; the screen:\n"
-             << emulator_.screen_text();
+      return ::testing::AssertionFailure() << "still not " << what << " after " << timeout.count()
+                                           << " ms; the screen:\n"
+                                           << emulator_.screen_text();
     }
     pump(std::min(Duration{remaining_ms(deadline)}, Duration{look_interval}));
   }
@@ -458,6 +528,10 @@ std::optional<termios> PtySession::modes_now() const {
   termios now{};
   if (::tcgetattr(slave_fd_, &now) != 0) return std::nullopt;
   return now;
+}
+
+void PtySession::set_modes(const termios& modes) {
+  if (::tcsetattr(slave_fd_, TCSANOW, &modes) != 0) fail("tcsetattr");
 }
 
 ::testing::AssertionResult PtySession::modes_given_back() const {

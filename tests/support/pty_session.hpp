@@ -89,6 +89,8 @@ class PtySession {
   // Standard input given as a pipe.
   void write_input(std::string_view bytes);
   void close_input();
+  // Standard output given as a pipe: closes the test's end, so that the program's writes fail.
+  void close_standard_output();
 
   // Waits, reading the program's output, until `holds` is true of the screen. A failure names
   // `what` and shows the screen.
@@ -126,6 +128,8 @@ class PtySession {
   // The terminal's modes as the pseudo-terminal was created, now, and after the program ended.
   const termios& modes_before() const { return modes_before_; }
   std::optional<termios> modes_now() const;
+  // Sets the terminal's modes as another program would (a shell while the editor is stopped).
+  void set_modes(const termios& modes);
   const std::optional<termios>& modes_after() const { return modes_after_; }
   // Checks that the modes after the end are those before the start.
   ::testing::AssertionResult modes_given_back() const;
@@ -152,7 +156,9 @@ class PtySession {
 
   PtyOptions options_;
   TerminalEmulator emulator_;
-  pid_t pid_ = -1;
+  pid_t pid_ = -1;        // the program
+  pid_t shell_pid_ = -1;  // the job-control shell it runs under
+  int status_fd_ = -1;    // the shell's news of the program's state
   int master_fd_ = -1;
   int slave_fd_ = -1;  // kept open to read the modes and to write as another program would
   int input_fd_ = -1;
