@@ -1,4 +1,4 @@
-#include "memory_host.hpp"
+#include "tests/support/memory_host.hpp"
 
 namespace testing_support {
 

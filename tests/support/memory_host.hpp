@@ -49,8 +49,10 @@ class ScriptedKeys final : public console::KeySource {
     return wait_key();
   }
   bool key_waiting() override { return !queue.empty(); }
+  // Counts the calls; drops the queue only when asked to, since a scripted queue is not "typed
+  // ahead" unless the test says so.
   void discard_waiting() override {
-    discarded += static_cast<int>(queue.size()) > 0 && discard_empties_queue ? static_cast<int>(queue.size()) : 0;
+    ++discards;
     if (discard_empties_queue) queue.clear();
   }
   void pause(std::chrono::milliseconds) override { ++pauses; }
@@ -63,7 +65,7 @@ class ScriptedKeys final : public console::KeySource {
 
   std::deque<console::Keystroke> queue;
   int taken = 0;
-  int discarded = 0;
+  int discards = 0;
   int pauses = 0;
   int polls_before_ready = 0;  // ready_key() finds nothing this many times before the queue shows
   bool discard_empties_queue = false;
