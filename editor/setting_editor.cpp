@@ -21,16 +21,17 @@ constexpr std::array<std::string_view, 2> race_lines{
     "               2 - bonus Race",
 };
 
-float as_typed(float value) {
+constexpr float as_typed(float value) {
   return value;
 }
 
 // The game keeps 0 for a regular race and 3 for a bonus race.
-float race_type_byte(float value) {
+constexpr float race_type_byte(float value) {
   return value == 1.0f ? 0.0f : 3.0f;
 }
 
-const std::array<Setting, 4> settings{
+// The four editors differ only in these rows.
+constexpr std::array<Setting, 4> settings{
     Setting{"1", {}, 1, "The # of track you wanna play (1-5):", 1, 5, "Try again!", as_typed, field::track},
     Setting{"2", {}, 1, "The # of Hogs you want (0-255):", 0, 255, "try again!", as_typed, field::hog_count},
     Setting{"3", league_lines, 20, "Select the league you wanna play (1-3):", 1, 3, "try again!", as_typed,
