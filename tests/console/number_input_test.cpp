@@ -442,6 +442,32 @@ TEST(NumberInput, ALongLineRunsOnAtColumnOneAndScrollsAtTheBottom) {
   EXPECT_EQ(after.column, 1);
 }
 
+TEST(NumberInput, ALineBegunOnRow25RunsOnIntoTheTextWindowScrollingOnce) {
+  MemoryRun host;
+  host.keys.type_slowly(std::string(20, '1'));  // every key redraws the line
+  host.keys.pause_typing();
+  host.keys.press(Enter);
+  ConsoleState after;
+  std::optional<float> value;
+  console::Console con(host.ports());
+  con.run([&](console::Console& c) {
+    c.clear_screen();
+    c.write_line("");
+    c.write_line("second");
+    c.move_cursor(25, 70);
+    value = c.prompt_number("N=");
+    after = c.state();
+  });
+  ASSERT_TRUE(value);
+  EXPECT_EQ(*value, 11111111111111111111.0f);
+  EXPECT_EQ(row_trimmed(after, 25), std::string(69, ' ') + "N=" + std::string(9, '1'));
+  // The run-on took row 24 once, however often the line was drawn; Enter from there scrolled again.
+  EXPECT_EQ(row_trimmed(after, 23), std::string(11, '1'));
+  EXPECT_EQ(row_trimmed(after, 24), "");
+  EXPECT_EQ(row_trimmed(after, 1), "") << "two scrolls in all: the row of \"second\" is gone";
+  EXPECT_EQ(after.row, 24);
+}
+
 TEST(NumberInput, ShortenedLineLeavesBlanksAndTheRowsItTook) {
   const Outcome outcome = run_keys(keys({std::string(85, '1'), Escape, "7", Enter}));
   ASSERT_TRUE(outcome.value);
