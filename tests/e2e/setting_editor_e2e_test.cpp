@@ -1,5 +1,6 @@
-// The real program driven as a script: standard input and output are pipes and there is no
-// terminal at all, so the bytes of standard input are the keystrokes.
+// The four setting editors in the real program: a whole session on a pseudo-terminal through
+// libvterm, and the program driven as a script with pipes and no terminal at all, where the bytes
+// of standard input are the keystrokes.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <string>
 
 #include "editor/config_file.hpp"
+#include "tests/e2e/menu_screen.hpp"
 #include "tests/support/temp_dir.hpp"
 
 namespace {
@@ -102,6 +104,98 @@ TEST(ScriptedEdit, InputEndingAtTheNumberPromptIsReported) {
   EXPECT_TRUE(run.output.starts_with("\r\nInput past end of file in module ZORB     at address "))
       << run.output;
   EXPECT_TRUE(dir.read_file(editor::config_file_name) == sample);
+}
+
+std::string padded(std::string text) {
+  text.resize(80, ' ');
+  return text;
+}
+
+// Waits for an editor's screen: these rows from row 1 (80 columns each, the rest blank) and the
+// cursor shown at (row, column).
+::testing::AssertionResult wait_for_editor(testing_support::PtySession& session,
+                                           std::vector<std::string> rows, int cursor_row, int cursor_column) {
+  for (auto& row : rows) row = padded(row);
+  rows.resize(25, padded(""));
+  return session.wait_until(
+      [&](const testing_support::TerminalEmulator& s) {
+        for (int r = 1; r <= 25; ++r) {
+          if (s.row_text(r) != rows[static_cast<std::size_t>(r - 1)]) return false;
+        }
+        return s.cursor_visible() && s.cursor_row() == cursor_row && s.cursor_column() == cursor_column;
+      },
+      "the editor's screen with the cursor behind its prompt");
+}
+
+TEST(SettingEditorsOnTerminal, ASessionEditsAllFourSettings) {
+  e2e::GameDirectory game;
+  const std::string sample = testing_support::sample_config();
+  std::string expected = sample;
+  testing_support::PtySession session(game.options());
+  ASSERT_TRUE(e2e::wait_for_menu(session));
+
+  session.send("1");
+  ASSERT_TRUE(wait_for_editor(session, {"The # of track you wanna play (1-5):"}, 1, 37));
+  session.send("5\r");
+  ASSERT_TRUE(e2e::wait_for_menu(session));
+  expected = with_byte(expected, editor::field::track, 5);
+  EXPECT_TRUE(game.directory.read_file("zorbl.cfg") == expected) << "track 5";
+
+  session.send("2");
+  ASSERT_TRUE(wait_for_editor(session, {"The # of Hogs you want (0-255):"}, 1, 32));
+  session.send("&HFF\r");
+  ASSERT_TRUE(e2e::wait_for_menu(session));
+  expected = with_byte(expected, editor::field::hog_count, 255);
+  EXPECT_TRUE(game.directory.read_file("zorbl.cfg") == expected) << "255 hogs";
+
+  const std::vector<std::string> league_screen{
+      "                       1 - Bronze League",
+      "                       2 - Silver League",
+      "                       3 - Gold League",
+      "",
+      "                   Select the league you wanna play (1-3):",
+  };
+  // A league out of range first: the message below the line, one key, the file as it was.
+  session.send("3");
+  ASSERT_TRUE(wait_for_editor(session, league_screen, 5, 59));
+  session.send("4\r");
+  ASSERT_TRUE(session.wait_for_text(6, 1, "try again!"));
+  EXPECT_FALSE(session.screen().cursor_visible());
+  session.send("3");  // swallowed: it does not open the league editor again
+  ASSERT_TRUE(e2e::wait_for_menu(session));
+  EXPECT_TRUE(game.directory.read_file("zorbl.cfg") == expected) << "league 4 refused";
+
+  session.send("3");
+  ASSERT_TRUE(wait_for_editor(session, league_screen, 5, 59));
+  session.send("1\r");
+  ASSERT_TRUE(e2e::wait_for_menu(session));
+  expected = with_byte(expected, editor::field::league, 1);
+  EXPECT_TRUE(game.directory.read_file("zorbl.cfg") == expected) << "league 1";
+
+  session.send("4");
+  ASSERT_TRUE(wait_for_editor(session,
+                              {
+                                  "                        1 - Regular Race",
+                                  "                        2 - bonus Race",
+                                  "",
+                                  "              Select the type of race you wanna play (1-2):",
+                              },
+                              4, 60));
+  session.send("2\r");
+  ASSERT_TRUE(e2e::wait_for_menu(session));
+  expected = with_byte(expected, editor::field::race_type, 3);
+  EXPECT_TRUE(game.directory.read_file("zorbl.cfg") == expected) << "bonus race";
+
+  // Only the four bytes changed.
+  std::size_t changed = 0;
+  const std::string final_file = game.directory.read_file("zorbl.cfg");
+  ASSERT_EQ(final_file.size(), sample.size());
+  for (std::size_t i = 0; i < sample.size(); ++i) changed += final_file[i] != sample[i] ? 1 : 0;
+  EXPECT_EQ(changed, 4u);
+
+  session.send("\r");
+  EXPECT_EQ(session.press_until_exit("x"), testing_support::ExitStatus::exit_code(0));
+  EXPECT_TRUE(e2e::terminal_given_back(session));
 }
 
 }  // namespace
