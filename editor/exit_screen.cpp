@@ -91,6 +91,7 @@ constexpr std::array<Board, 7> boards{{
 constexpr std::size_t name_width = 19;
 constexpr std::size_t position_width = 14;
 constexpr std::size_t phone_width = 12;
+constexpr std::size_t nodes_width = 5;  // the heading's width; the digit stands in its middle
 constexpr std::size_t sysop_width = 17;
 
 constexpr bool fits_its_columns(const Board& board) {
@@ -125,7 +126,8 @@ std::array<Text, 10> board_list_lines() {
   lines[0] = Text("  ") + vertical +
              " Board Name          Position       Phone        Nodes SysOp             " + vertical;
   lines[1] = Text("  ") + vertical + ' ' + rule_under(name_width) + ' ' + rule_under(position_width) + ' ' +
-             rule_under(phone_width) + ' ' + rule_under(5) + ' ' + rule_under(sysop_width) + ' ' + vertical;
+             rule_under(phone_width) + ' ' + rule_under(nodes_width) + ' ' + rule_under(sysop_width) + ' ' +
+             vertical;
   for (std::size_t i = 0; i < boards.size(); ++i) lines[i + 2] = listing_row(boards[i]);
   // The bottom edge has the ASCII bar at both ends, not the frame's line.
   lines[9] = "  |" + Text(73, horizontal) + "|";
