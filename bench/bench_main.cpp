@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "bench/number_scan_bench.hpp"
+#include "bench/renderer_bench.hpp"
 #include "bench/results_table.hpp"
 #include "bench/terminal_bench.hpp"
 
@@ -191,6 +192,9 @@ int main(int argc, char** argv) {
                   bench::ratio_of(startup[0].peak_kib.median, startup[1].peak_kib.median), "– (none set)",
                   Verdict::none});
 
+  progress("renderer: time per picture in this process");
+  const bench::RenderTimes render = bench::time_renderer(options.repetitions);
+
   std::printf("%s", bench::table_of(rows).c_str());
 
   // What the figures stand on, in a few lines under the table.
@@ -200,10 +204,11 @@ int main(int argc, char** argv) {
     const auto& a = animation[who];
     std::printf(
         "- %s: menu picture %ld of the %ld bytes; %zu frames; synchronised-output brackets %.1f bytes per "
-        "frame; master stream %s the write log%s%s\n",
+        "frame; master stream %s the write log; processor over the whole %.1f s run: %.3f s user, %.3f s "
+        "system%s%s\n",
         who == 0 ? "zorbl-edit" : "ncurses peer", a.menu_picture_bytes, a.menu_bytes, a.frames,
-        a.sync_bytes_per_frame, a.stream_matches_log ? "matches" : "does not match",
-        a.note.empty() ? "" : "; ", a.note.c_str());
+        a.sync_bytes_per_frame, a.stream_matches_log ? "matches" : "does not match", a.run_s, a.user_s,
+        a.system_s, a.note.empty() ? "" : "; ", a.note.c_str());
   }
   for (int who = 0; who < 2; ++who) {
     if (startup[who].failures > 0)
@@ -211,6 +216,12 @@ int main(int argc, char** argv) {
                   startup[who].failures);
   }
   std::printf("- number scan inputs: %zu ties, %zu overflows\n", agreement.ties, agreement.overflows);
+  std::printf(
+      "- where our time goes, ScreenRenderer::render in this process: %s µs per exit-screen frame (%.1f "
+      "bytes), "
+      "%s µs for the menu's refusal, %s µs for a picture with nothing changed\n",
+      with_spread(render.frame_us, 1).c_str(), render.frame_bytes, with_spread(render.refusal_us, 1).c_str(),
+      with_spread(render.unchanged_us, 1).c_str());
   for (const auto& m : agreement.mismatches) std::printf("- mismatch: %s\n", m.c_str());
   return 0;
 }

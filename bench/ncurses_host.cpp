@@ -1,8 +1,10 @@
 #include "bench/ncurses_host.hpp"
 
 #include <curses.h>
+#include <unistd.h>
 
 #include <clocale>
+#include <string_view>
 #include <thread>
 #include <utility>
 
@@ -36,6 +38,16 @@ const char* cursor_style(console::CursorShape shape) {
 
 constexpr auto frame_interval = std::chrono::microseconds{16667};
 
+// Bytes for the terminal that curses has no call for, written behind what curses has written (putp
+// would put them into the C library's buffer, to be written who knows when).
+void write_to_terminal(std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(1, bytes.data(), bytes.size());
+    if (n <= 0) return;
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+}
+
 }  // namespace
 
 NcursesDisplay::NcursesDisplay() {
@@ -50,7 +62,7 @@ NcursesDisplay::NcursesDisplay() {
 }
 
 NcursesDisplay::~NcursesDisplay() {
-  putp("\x1b[0 q");
+  write_to_terminal(cursor_style(console::CursorShape::user));
   endwin();
 }
 
@@ -77,23 +89,21 @@ void NcursesDisplay::present(const console::ConsoleState& state) {
       const int foreground = cell.attribute & 0x0F;
       const int background = (cell.attribute >> 4) & 0x07;
       const bool blink = (cell.attribute & 0x80) != 0;
-      // A blank shows only its background, whatever its foreground: the same look as ours.
-      const bool blank = glyph == U' ';
+      // Every cell keeps its own colours, blanks included: curses then never changes its pen
+      // between the blanks and the stars of a border drawn in one colour.
       const wchar_t text[2] = {static_cast<wchar_t>(glyph), L'\0'};
       cchar_t c{};
-      setcchar(&c, text, (!blank && blink) ? A_BLINK : A_NORMAL, pair_of(blank ? 7 : foreground, background),
-               nullptr);
+      setcchar(&c, text, blink ? A_BLINK : A_NORMAL, pair_of(foreground, background), nullptr);
       mvadd_wch(row, column, &c);
     }
   }
   drawn_valid_ = true;
 
+  const char* shape = nullptr;
   if (state.cursor_visible) {
     move(state.cursor_row - 1, state.cursor_column - 1);
-    if (cursor_shape_ != state.cursor_shape) {
-      putp(cursor_style(state.cursor_shape));
-      cursor_shape_ = state.cursor_shape;
-    }
+    if (cursor_shape_ != state.cursor_shape) shape = cursor_style(state.cursor_shape);
+    cursor_shape_ = state.cursor_shape;
     if (cursor_shown_ != true) curs_set(1);
     cursor_shown_ = true;
   } else if (cursor_shown_ != false) {
@@ -101,6 +111,8 @@ void NcursesDisplay::present(const console::ConsoleState& state) {
     cursor_shown_ = false;
   }
   refresh();
+  // Curses has no call for the cursor's shape; it goes right behind the picture.
+  if (shape) write_to_terminal(shape);
   mark_picture_end();
 }
 

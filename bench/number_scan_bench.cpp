@@ -1,16 +1,14 @@
 #include "bench/number_scan_bench.hpp"
 
-#include <benchmark/benchmark.h>
-
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <map>
 #include <random>
 #include <string_view>
 
+#include "bench/quiet_reporter.hpp"
 #include "console/number_scan.hpp"
 
 namespace bench {
@@ -50,30 +48,9 @@ void strtod_the_lines(benchmark::State& state) {
   }
 }
 
-// Keeps the time per iteration of every repetition, and prints nothing.
-class QuietReporter final : public benchmark::BenchmarkReporter {
- public:
-  bool ReportContext(const Context&) override { return true; }
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-        times[run.run_name.function_name].push_back(run.GetAdjustedRealTime());
-    }
-  }
-  std::map<std::string, std::vector<double>> times;
-};
-
 }  // namespace
 
 ScanTimes time_number_scan(int repetitions) {
-  static bool initialised = false;
-  if (!initialised) {
-    int argc = 1;
-    char name[] = "zorbl-bench";
-    char* argv[] = {name, nullptr};
-    benchmark::Initialize(&argc, argv);
-    initialised = true;
-  }
   benchmark::RegisterBenchmark("scan_number", scan_the_lines)
       ->Repetitions(repetitions)
       ->MinTime(0.1)
@@ -82,9 +59,7 @@ ScanTimes time_number_scan(int repetitions) {
       ->Repetitions(repetitions)
       ->MinTime(0.1)
       ->Unit(benchmark::kNanosecond);
-  QuietReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::ClearRegisteredBenchmarks();
+  QuietReporter reporter = run_registered_benchmarks();
 
   ScanTimes times;
   times.texts = typed_lines().size();

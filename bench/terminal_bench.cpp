@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <stdexcept>
 #include <thread>
 
@@ -148,11 +149,27 @@ AnimationFigures measure_animation(const Subject& subject, const Setup& setup, s
   figures.cpu_window_s = seconds(window_end - window_start);
   figures.cpu_percent = 100.0 * seconds(cpu_end - cpu_start) / figures.cpu_window_s;
 
-  // Enough time for the frames wanted at the display's pace, and a little more.
-  child.read_for_until(enter + frame_interval * static_cast<long>(frames_wanted + 2) + milliseconds(800));
+  // On until the static picture and the frames wanted are in the log; a loaded machine may keep the
+  // display's pace only roughly, so the wait is for the frames, not for a time.
+  const auto give_up = enter + 3 * frame_interval * static_cast<long>(frames_wanted + 1) + milliseconds(2000);
+  while (!child.closed() && Clock::now() < give_up) {
+    child.read_for_until(Clock::now() + milliseconds(200));
+    const auto logged_so_far = pictures_of(read_write_log(log));
+    const auto after_enter = std::count_if(logged_so_far.begin(), logged_so_far.end(),
+                                           [&](const Picture& p) { return p.done >= enter; });
+    if (static_cast<std::size_t>(after_enter) > frames_wanted) break;
+  }
   const auto key = child.send("x");
   child.finish(milliseconds(3000));
+  figures.run_s = seconds(Clock::now() - child.started());
+  const auto timeval_s = [](const timeval& t) {
+    return static_cast<double>(t.tv_sec) + 1e-6 * static_cast<double>(t.tv_usec);
+  };
+  figures.user_s = timeval_s(child.usage().ru_utime);
+  figures.system_s = timeval_s(child.usage().ru_stime);
 
+  // The bytes stay beside the log, for a look at what each program sent.
+  std::ofstream(directory + "/terminal.bytes", std::ios::binary) << child.output();
   const std::vector<Picture> pictures = pictures_of(read_write_log(log));
   std::size_t logged = 0;
   for (const Picture& p : pictures) logged += p.bytes;

@@ -35,6 +35,9 @@ struct AnimationFigures {
   double cells_changed = 0;         // cells of the emulated screen that change per frame
   double cpu_percent = 0;           // of one core, over the measuring window
   double cpu_window_s = 0;
+  double user_s = 0;                // processor time of the whole run, in the program itself
+  double system_s = 0;              // and in the kernel on its behalf
+  double run_s = 0;                 // from the exec to the end
   bool stream_matches_log = false;  // the master's bytes are exactly the writes the log saw
   std::string note;
 };
