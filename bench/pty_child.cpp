@@ -25,10 +25,10 @@ std::vector<char*> pointers_to(std::vector<std::string>& strings) {
 
 }  // namespace
 
-PtyChild::PtyChild(const ChildSpec& spec) {
+PtyChild::PtyChild(const Launch& launch) {
   // Everything the child needs is made before the fork: after it only exec-safe calls are made.
-  std::vector<std::string> argv = spec.argv;
-  std::vector<std::string> environment = spec.environment;
+  std::vector<std::string> argv = launch.argv;
+  std::vector<std::string> environment = launch.environment;
   const std::vector<char*> argv_pointers = pointers_to(argv);
   const std::vector<char*> environment_pointers = pointers_to(environment);
   winsize size{};
@@ -39,7 +39,7 @@ PtyChild::PtyChild(const ChildSpec& spec) {
   pid_ = forkpty(&master_, nullptr, nullptr, &size);
   if (pid_ < 0) throw std::runtime_error(std::string("forkpty: ") + std::strerror(errno));
   if (pid_ == 0) {
-    if (chdir(spec.directory.c_str()) != 0) _exit(126);
+    if (chdir(launch.directory.c_str()) != 0) _exit(126);
     execve(argv_pointers[0], argv_pointers.data(), environment_pointers.data());
     _exit(127);
   }

@@ -20,7 +20,7 @@ namespace bench {
 using Clock = std::chrono::steady_clock;  // CLOCK_MONOTONIC, as the write log's times
 using Screen = testing_support::VtermScreen;
 
-struct ChildSpec {
+struct Launch {
   std::vector<std::string> argv;         // argv[0] is the program's path
   std::string directory;                 // the working directory
   std::vector<std::string> environment;  // "NAME=value"; nothing else is passed on
@@ -29,7 +29,7 @@ struct ChildSpec {
 class PtyChild {
  public:
   // Forks and executes the program with a pseudo-terminal of 80x25 as its three streams.
-  explicit PtyChild(const ChildSpec& spec);
+  explicit PtyChild(const Launch& launch);
   // Kills the program if it still runs, and reaps it.
   ~PtyChild();
   PtyChild(const PtyChild&) = delete;

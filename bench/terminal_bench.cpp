@@ -1,11 +1,9 @@
 #include "bench/terminal_bench.hpp"
 
 #include <algorithm>
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
-#include <thread>
 
 #include "bench/pty_child.hpp"
 #include "bench/screen_checks.hpp"
@@ -31,18 +29,18 @@ std::string run_directory(const Setup& setup) {
   return pattern;
 }
 
-ChildSpec spec_for(const Subject& subject, const std::string& directory, const std::string& write_log = {},
-                   const std::string& shim = {}) {
-  ChildSpec spec;
-  spec.argv = {subject.path};
-  spec.directory = directory;
-  spec.environment = {"TERM=xterm-256color", "LANG=C.UTF-8", "LC_ALL=C.UTF-8", "PATH=/usr/bin:/bin",
-                      "HOME=" + directory};
+Launch launch_of(const Subject& subject, const std::string& directory, const std::string& write_log = {},
+                 const std::string& shim = {}) {
+  Launch launch;
+  launch.argv = {subject.path};
+  launch.directory = directory;
+  launch.environment = {"TERM=xterm-256color", "LANG=C.UTF-8", "LC_ALL=C.UTF-8", "PATH=/usr/bin:/bin",
+                        "HOME=" + directory};
   if (!write_log.empty()) {
-    spec.environment.push_back("LD_PRELOAD=" + shim);
-    spec.environment.push_back(std::string(write_log_variable) + "=" + write_log);
+    launch.environment.push_back("LD_PRELOAD=" + shim);
+    launch.environment.push_back(std::string(write_log_variable) + "=" + write_log);
   }
-  return spec;
+  return launch;
 }
 
 Clock::time_point time_of(std::uint64_t ns) {
@@ -122,7 +120,7 @@ AnimationFigures measure_animation(const Subject& subject, const Setup& setup, s
   AnimationFigures figures;
   const std::string directory = run_directory(setup);
   const std::string log = directory + "/writes.log";
-  PtyChild child(spec_for(subject, directory, log, setup.shim));
+  PtyChild child(launch_of(subject, directory, log, setup.shim));
 
   figures.menu_seen = child.read_until(menu_complete, milliseconds(10000)).has_value();
   if (!figures.menu_seen) {
@@ -240,7 +238,7 @@ struct StartupSample {
 
 StartupSample start_once(const Subject& subject, const std::string& directory) {
   StartupSample sample;
-  PtyChild child(spec_for(subject, directory));
+  PtyChild child(launch_of(subject, directory));
   const auto shown = child.read_until(menu_complete, milliseconds(10000));
   if (!shown) return sample;
   sample.milliseconds = std::chrono::duration<double, std::milli>(*shown - child.started()).count();
@@ -310,8 +308,8 @@ std::optional<double> prompt_key_round(PtyChild& child) {
 void measure_latency(const Subject& ours, const Subject& peer, const Setup& setup, int rounds,
                      LatencyFigures& ours_figures, LatencyFigures& peer_figures) {
   const std::string directory = run_directory(setup);
-  PtyChild ours_child(spec_for(ours, directory));
-  PtyChild peer_child(spec_for(peer, directory));
+  PtyChild ours_child(launch_of(ours, directory));
+  PtyChild peer_child(launch_of(peer, directory));
   PtyChild* children[2] = {&ours_child, &peer_child};
   LatencyFigures* figures[2] = {&ours_figures, &peer_figures};
   for (int who = 0; who < 2; ++who) {
