@@ -9,22 +9,25 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <optional>
 #include <string>
 #include <string_view>
 
-#include "host/terminal_probe.hpp"
+#include "editor/config_file.hpp"
 #include "tests/e2e/menu_screen.hpp"
 
 namespace e2e {
 namespace {
 
-using host::TerminalProbe;
 using testing_support::ExitStatus;
 using testing_support::Stream;
 
-constexpr std::string_view push = TerminalProbe::keyboard_protocol_on;
-constexpr std::string_view pop = TerminalProbe::keyboard_protocol_off;
-constexpr std::string_view push_again = TerminalProbe::keyboard_protocol_again;
+// The keyboard protocol's flags query, DECRQM of mode 2026, and the primary device attributes.
+constexpr std::string_view questions = "\x1b[?u\x1b[?2026$p\x1b[c";
+// The protocol's flag 1 pushed, the push popped, and flag 1 set on the entry in force.
+constexpr std::string_view push = "\x1b[>1u";
+constexpr std::string_view pop = "\x1b[<u";
+constexpr std::string_view push_again = "\x1b[=1u";
 constexpr std::string_view begin_picture = "\x1b[?2026h";
 constexpr std::string_view end_picture = "\x1b[?2026l";
 
@@ -44,6 +47,16 @@ bool contains(std::string_view text, std::string_view part) {
                                            std::size_t times = 1) {
   return session.wait_until(
       [&](const TerminalEmulator&) { return count(session.terminal_output(), bytes) >= times; }, what);
+}
+
+// After a key that leaves the menu: the exit screen comes, and a key ends the run.
+std::optional<ExitStatus> end_at_exit_screen(PtySession& session) {
+  const auto left = session.wait_until_or_end(
+      [](const TerminalEmulator& screen) { return screen.row_text(11, 25, 33) != menu_prompt; },
+      "the menu left");
+  EXPECT_TRUE(left);
+  if (!left) return std::nullopt;
+  return session.press_until_exit("x");
 }
 
 PtyOptions silent_terminal(const GameDirectory& game) {
@@ -70,7 +83,7 @@ TEST_P(TerminalAnswering, GetsWhatItsAnswersShowAndTheMenuDecodesTheKeysItSends)
   const Answering& terminal = GetParam();
   PtySession session(silent_terminal(game));
   // The three questions, in one write, and the menu drawn without waiting for their answers.
-  ASSERT_TRUE(wait_for_output(session, TerminalProbe::questions, "the questions"));
+  ASSERT_TRUE(wait_for_output(session, questions, "the questions"));
   ASSERT_TRUE(wait_for_menu(session));
 
   const std::size_t answered_at = session.terminal_output().size();
@@ -101,7 +114,7 @@ TEST_P(TerminalAnswering, GetsWhatItsAnswersShowAndTheMenuDecodesTheKeysItSends)
   // Escape leaves the menu: as a key report under the protocol, as the lone byte after its short
   // wait without it.
   session.send(terminal.keyboard_protocol ? "\x1b[27u" : "\x1b");
-  EXPECT_EQ(session.wait_exit(), ExitStatus::exit_code(0));
+  EXPECT_EQ(end_at_exit_screen(session), ExitStatus::exit_code(0));
   const std::string& output = session.terminal_output();
   EXPECT_EQ(count(output, pop), count(output, push)) << "every push popped at the end";
   if (terminal.keyboard_protocol) {
@@ -123,6 +136,63 @@ INSTANTIATE_TEST_SUITE_P(
         Answering{"FlagsAfterTheDeviceAttributes", "\x1b[?1;2c\x1b[?0u", false, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A terminal with the protocol, switched on, at the hog count's prompt.
+class AtAPromptUnderTheProtocol : public ::testing::Test {
+ protected:
+  static std::string padded(std::string text) {
+    text.resize(80, ' ');
+    return text;
+  }
+
+  ::testing::AssertionResult open_hog_prompt(PtySession& session) {
+    if (auto menu = wait_for_menu(session); !menu) return menu;
+    session.send("\x1b[?0u\x1b[?1;2c");
+    if (auto pushed = wait_for_output(session, push, "the keyboard protocol pushed"); !pushed) return pushed;
+    session.send("2");
+    return session.wait_until(
+        [](const TerminalEmulator& s) {
+          return s.row_text(1) == padded(hog_prompt) && s.cursor_visible() && s.cursor_column() == 32;
+        },
+        "the hog prompt with the cursor behind it");
+  }
+
+  std::uint8_t hog_byte() const {
+    return static_cast<std::uint8_t>(game.directory.read_file("zorbl.cfg").at(editor::field::hog_count - 1));
+  }
+
+  static constexpr const char* hog_prompt = "The # of Hogs you want (0-255):";
+  GameDirectory game;
+};
+
+// Escape empties the line at once; Ctrl-Enter, which a terminal without the protocol sends as
+// Enter, is a key of its own that the line does nothing with.
+TEST_F(AtAPromptUnderTheProtocol, EscapeAndCtrlEnterReportsReachTheLineAsThePcKeys) {
+  PtySession session(silent_terminal(game));
+  ASSERT_TRUE(open_hog_prompt(session));
+  session.send("9\x1b[27u4\x1b[13;5u2");
+  ASSERT_TRUE(session.wait_for_text(1, 1, hog_prompt + std::string("42 ")));
+  session.send("\r");
+  ASSERT_TRUE(wait_for_menu(session));
+  EXPECT_EQ(hog_byte(), 42);
+
+  session.send("\x1b[27u");
+  EXPECT_EQ(end_at_exit_screen(session), ExitStatus::exit_code(0));
+  EXPECT_EQ(count(session.terminal_output(), pop), 1U);
+  EXPECT_TRUE(terminal_given_back(session));
+}
+
+TEST_F(AtAPromptUnderTheProtocol, CtrlAltCReportIsCtrlBreak) {
+  PtySession session(silent_terminal(game));
+  ASSERT_TRUE(open_hog_prompt(session));
+  session.send("42\x1b[99;7u");
+  ASSERT_TRUE(session.wait_for_text(2, 1, "Hit any key to return to system"));
+  EXPECT_EQ(session.screen().row_text(1), padded(hog_prompt + std::string("42*Break*")));
+  EXPECT_EQ(session.press_until_exit("q"), ExitStatus::exit_code(0));
+  EXPECT_EQ(count(session.terminal_output(), pop), 1U);
+  EXPECT_TRUE(terminal_given_back(session));
+  EXPECT_EQ(hog_byte(), 24) << "the sample's count, unchanged";
+}
+
 TEST(KeyboardProtocol, LibvtermsOwnAnswersLeaveTheLegacyKeys) {
   GameDirectory game;
   PtySession session(game.options());  // libvterm answers the attributes and knows no mode 2026
@@ -132,7 +202,7 @@ TEST(KeyboardProtocol, LibvtermsOwnAnswersLeaveTheLegacyKeys) {
   session.send("1");
   ASSERT_TRUE(wait_for_menu(session));
   session.send_key(VTERM_KEY_ESCAPE);
-  EXPECT_EQ(session.wait_exit(), ExitStatus::exit_code(0));
+  EXPECT_EQ(end_at_exit_screen(session), ExitStatus::exit_code(0));
   EXPECT_FALSE(contains(session.terminal_output(), push));
   EXPECT_FALSE(contains(session.terminal_output(), begin_picture));
   EXPECT_EQ(session.unread_input(), "");
@@ -143,14 +213,14 @@ TEST(KeyboardProtocol, ASilentTerminalGetsTheMenuAtOnceAndLegacyEscape) {
   GameDirectory game;
   PtySession session(silent_terminal(game));
   ASSERT_TRUE(wait_for_menu(session));
-  EXPECT_TRUE(contains(session.terminal_output(), TerminalProbe::questions));
+  EXPECT_TRUE(contains(session.terminal_output(), questions));
 
   session.send("7");
   ASSERT_TRUE(session.wait_for_text(12, 1, "Try again!"));
   session.send("1");
   ASSERT_TRUE(wait_for_menu(session));
   session.send("\x1b");
-  EXPECT_EQ(session.wait_exit(), ExitStatus::exit_code(0));
+  EXPECT_EQ(end_at_exit_screen(session), ExitStatus::exit_code(0));
   EXPECT_FALSE(contains(session.terminal_output(), push));
   EXPECT_FALSE(contains(session.terminal_output(), begin_picture));
   EXPECT_TRUE(terminal_given_back(session));
@@ -207,7 +277,7 @@ TEST(KeyboardProtocol, StopsAndReturnsKeepThePushesAndPopsBalanced) {
   ASSERT_TRUE(wait_for_menu(session));
 
   session.send("\x1b[27u");
-  EXPECT_EQ(session.wait_exit(), ExitStatus::exit_code(0));
+  EXPECT_EQ(end_at_exit_screen(session), ExitStatus::exit_code(0));
   EXPECT_EQ(count(session.terminal_output(), push), 2U);
   EXPECT_EQ(count(session.terminal_output(), pop), 2U);
   EXPECT_TRUE(terminal_given_back(session));
@@ -221,7 +291,7 @@ TEST(KeyboardProtocol, KeysFromARedirectedInputAskTheTerminalNothing) {
   ASSERT_TRUE(wait_for_menu(session));
   session.close_input();
   EXPECT_EQ(session.wait_exit(), ExitStatus::exit_code(0));
-  EXPECT_FALSE(contains(session.terminal_output(), TerminalProbe::questions));
+  EXPECT_FALSE(contains(session.terminal_output(), questions));
   EXPECT_TRUE(terminal_given_back(session));
 }
 
