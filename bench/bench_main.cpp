@@ -1,7 +1,10 @@
 // zorbl-bench: measures the program beside the peers a user would pick, and prints one table.
 //
 //   zorbl-bench [--frames N] [--cpu-seconds S] [--startup-runs N] [--rounds N] [--inputs N]
-//               [--repetitions N] [--ours PROGRAM] [--peer PROGRAM]
+//               [--repetitions N] [--ours PROGRAM] [--peer PROGRAM] [--synchronised-output]
+//
+// --synchronised-output: the pseudo-terminals answer that they have synchronised output (mode
+// 2026), as many terminals do; libvterm, which emulates them, says it does not know the mode.
 
 #include <unistd.h>
 
@@ -33,12 +36,20 @@ struct Options {
   int repetitions = 9;
   std::string ours = ZORBL_EDIT_BINARY;
   std::string peer = ZORBL_PEER_BINARY;
+  bool synchronised_output = false;
 };
 
 Options options_of(int argc, char** argv) {
   Options options;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--synchronised-output") == 0) options.synchronised_output = true;
+  }
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string name = argv[i];
+    if (name == "--synchronised-output") {
+      --i;
+      continue;
+    }
     const char* value = argv[i + 1];
     if (name == "--frames")
       options.frames = std::strtoul(value, nullptr, 10);
@@ -83,7 +94,8 @@ int main(int argc, char** argv) {
   const Options options = options_of(argc, argv);
   const bench::Subject ours{"zorbl-edit", options.ours};
   const bench::Subject peer{"ncurses peer", options.peer};
-  const bench::Setup setup{ZORBL_WRITE_LOG_SHIM, ZORBL_SAMPLE_CFG, ZORBL_BENCH_WORK};
+  const bench::Setup setup{ZORBL_WRITE_LOG_SHIM, ZORBL_SAMPLE_CFG, ZORBL_BENCH_WORK,
+                           options.synchronised_output};
   std::vector<Row> rows;
   std::vector<std::string> notes;
 

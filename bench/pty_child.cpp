@@ -25,7 +25,7 @@ std::vector<char*> pointers_to(std::vector<std::string>& strings) {
 
 }  // namespace
 
-PtyChild::PtyChild(const Launch& launch) {
+PtyChild::PtyChild(const Launch& launch) : synchronised_output_(launch.synchronised_output) {
   // Everything the child needs is made before the fork: after it only exec-safe calls are made.
   std::vector<std::string> argv = launch.argv;
   std::vector<std::string> environment = launch.environment;
@@ -68,7 +68,12 @@ bool PtyChild::read_once(std::chrono::milliseconds timeout) {
   const std::string_view bytes(buffer, static_cast<std::size_t>(n));
   output_.append(bytes);
   screen_.feed(bytes);
-  const std::string replies = screen_.take_replies();
+  std::string replies = screen_.take_replies();
+  if (synchronised_output_) {
+    constexpr std::string_view unknown = "\x1b[?2026;0$y";
+    const auto at = replies.find(unknown);
+    if (at != std::string::npos) replies.replace(at, unknown.size(), "\x1b[?2026;2$y");
+  }
   if (!replies.empty()) send(replies);
   return true;
 }

@@ -24,6 +24,9 @@ struct Launch {
   std::vector<std::string> argv;         // argv[0] is the program's path
   std::string directory;                 // the working directory
   std::vector<std::string> environment;  // "NAME=value"; nothing else is passed on
+  // Answers the question for synchronised output (mode 2026) as a terminal that has it, where
+  // libvterm says it does not know the mode.
+  bool synchronised_output = false;
 };
 
 class PtyChild {
@@ -67,6 +70,7 @@ class PtyChild {
   int master_ = -1;
   bool closed_ = false;
   bool reaped_ = false;
+  bool synchronised_output_ = false;
   Clock::time_point started_{};
   std::string output_;
   Screen screen_{25, 80};

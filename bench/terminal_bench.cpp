@@ -29,15 +29,16 @@ std::string run_directory(const Setup& setup) {
   return pattern;
 }
 
-Launch launch_of(const Subject& subject, const std::string& directory, const std::string& write_log = {},
-                 const std::string& shim = {}) {
+Launch launch_of(const Subject& subject, const Setup& setup, const std::string& directory,
+                 const std::string& write_log = {}) {
   Launch launch;
+  launch.synchronised_output = setup.synchronised_output;
   launch.argv = {subject.path};
   launch.directory = directory;
   launch.environment = {"TERM=xterm-256color", "LANG=C.UTF-8", "LC_ALL=C.UTF-8", "PATH=/usr/bin:/bin",
                         "HOME=" + directory};
   if (!write_log.empty()) {
-    launch.environment.push_back("LD_PRELOAD=" + shim);
+    launch.environment.push_back("LD_PRELOAD=" + setup.shim);
     launch.environment.push_back(std::string(write_log_variable) + "=" + write_log);
   }
   return launch;
@@ -92,6 +93,13 @@ std::size_t count_of(std::string_view haystack, std::string_view needle) {
   return count;
 }
 
+// The bytes of the synchronised-output brackets in a piece of the stream; they are set aside in
+// every figure, since they only ask the terminal to show a picture whole.
+long brackets_in(std::string_view bytes) {
+  return static_cast<long>(count_of(bytes, sync_begin) * sync_begin.size() +
+                           count_of(bytes, sync_end) * sync_end.size());
+}
+
 // What each cell of the emulated screen shows: its text, and its colours where they show.
 std::vector<std::string> looks_of(const Screen& screen) {
   std::vector<std::string> looks;
@@ -120,7 +128,7 @@ AnimationFigures measure_animation(const Subject& subject, const Setup& setup, s
   AnimationFigures figures;
   const std::string directory = run_directory(setup);
   const std::string log = directory + "/writes.log";
-  PtyChild child(launch_of(subject, directory, log, setup.shim));
+  PtyChild child(launch_of(subject, setup, directory, log));
 
   figures.menu_seen = child.read_until(menu_complete, milliseconds(10000)).has_value();
   if (!figures.menu_seen) {
@@ -128,7 +136,7 @@ AnimationFigures measure_animation(const Subject& subject, const Setup& setup, s
     return figures;
   }
   child.read_until_quiet(milliseconds(100));
-  figures.menu_bytes = static_cast<long>(child.output().size());
+  figures.menu_bytes = static_cast<long>(child.output().size()) - brackets_in(child.output());
 
   const auto enter = child.send("\r");
   child.read_for_until(enter + milliseconds(1000));
@@ -187,7 +195,11 @@ AnimationFigures measure_animation(const Subject& subject, const Setup& setup, s
     return figures;
   }
   figures.exit_screen = true;
-  figures.static_bytes = static_cast<long>(pictures[first_after_enter].bytes);
+  const Picture& static_picture = pictures[first_after_enter];
+  figures.static_bytes = static_cast<long>(static_picture.bytes);
+  if (figures.stream_matches_log)
+    figures.static_bytes -=
+        brackets_in(std::string_view(stream).substr(static_picture.offset, static_picture.bytes));
 
   std::vector<Picture> frames;
   for (std::size_t i = first_after_enter + 1; i < pictures.size() && frames.size() < frames_wanted; ++i) {
@@ -200,7 +212,6 @@ AnimationFigures measure_animation(const Subject& subject, const Setup& setup, s
   // The frames' bytes, and the cells each frame changes on an emulated terminal fed picture by picture.
   Screen replay(25, 80);
   if (figures.stream_matches_log) {
-    const Picture& static_picture = pictures[first_after_enter];
     replay.feed(std::string_view(stream).substr(0, static_picture.offset + static_picture.bytes));
   }
   std::vector<std::string> before =
@@ -210,8 +221,7 @@ AnimationFigures measure_animation(const Subject& subject, const Setup& setup, s
     double brackets = 0;
     if (figures.stream_matches_log) {
       const std::string_view bytes = std::string_view(stream).substr(frame.offset, frame.bytes);
-      brackets = static_cast<double>(count_of(bytes, sync_begin) * sync_begin.size() +
-                                     count_of(bytes, sync_end) * sync_end.size());
+      brackets = static_cast<double>(brackets_in(bytes));
       replay.feed(bytes);
       std::vector<std::string> after = looks_of(replay);
       for (std::size_t c = 0; c < after.size(); ++c) changed += after[c] != before[c];
@@ -236,9 +246,9 @@ struct StartupSample {
   long peak_kib = 0;
 };
 
-StartupSample start_once(const Subject& subject, const std::string& directory) {
+StartupSample start_once(const Subject& subject, const Setup& setup, const std::string& directory) {
   StartupSample sample;
-  PtyChild child(launch_of(subject, directory));
+  PtyChild child(launch_of(subject, setup, directory));
   const auto shown = child.read_until(menu_complete, milliseconds(10000));
   if (!shown) return sample;
   sample.milliseconds = std::chrono::duration<double, std::milli>(*shown - child.started()).count();
@@ -255,12 +265,12 @@ void measure_startup(const Subject& ours, const Subject& peer, const Setup& setu
   StartupFigures* figures[2] = {&ours_figures, &peer_figures};
   const Subject* subjects[2] = {&ours, &peer};
   // One warm-up run each, so that both start from a warm page cache.
-  for (const Subject* s : subjects) start_once(*s, directory);
+  for (const Subject* s : subjects) start_once(*s, setup, directory);
   for (int run = 0; run < runs; ++run) {
     for (int who = 0; who < 2; ++who) {
       // Alternating, so that a busy moment of the machine falls on both alike.
       const int which = (run % 2 == 0) ? who : 1 - who;
-      const StartupSample sample = start_once(*subjects[which], directory);
+      const StartupSample sample = start_once(*subjects[which], setup, directory);
       if (!sample.milliseconds) {
         ++figures[which]->failures;
         continue;
@@ -308,8 +318,8 @@ std::optional<double> prompt_key_round(PtyChild& child) {
 void measure_latency(const Subject& ours, const Subject& peer, const Setup& setup, int rounds,
                      LatencyFigures& ours_figures, LatencyFigures& peer_figures) {
   const std::string directory = run_directory(setup);
-  PtyChild ours_child(launch_of(ours, directory));
-  PtyChild peer_child(launch_of(peer, directory));
+  PtyChild ours_child(launch_of(ours, setup, directory));
+  PtyChild peer_child(launch_of(peer, setup, directory));
   PtyChild* children[2] = {&ours_child, &peer_child};
   LatencyFigures* figures[2] = {&ours_figures, &peer_figures};
   for (int who = 0; who < 2; ++who) {

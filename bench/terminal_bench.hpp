@@ -15,9 +15,10 @@ struct Subject {
 };
 
 struct Setup {
-  std::string shim;        // the write-log shim, for LD_PRELOAD
-  std::string sample_cfg;  // a zorbl.cfg copied into each run's directory
-  std::string work_root;   // where the runs' directories are made
+  std::string shim;                  // the write-log shim, for LD_PRELOAD
+  std::string sample_cfg;            // a zorbl.cfg copied into each run's directory
+  std::string work_root;             // where the runs' directories are made
+  bool synchronised_output = false;  // the terminals answer that they have synchronised output
 };
 
 // Bytes on the terminal while the menu is drawn and the exit screen animates, and the processor
