@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <filesystem>
 #include <string>
 #include <thread>
 
@@ -97,7 +98,8 @@ int main(int argc, char** argv) {
   const bench::Setup setup{ZORBL_WRITE_LOG_SHIM, ZORBL_SAMPLE_CFG, ZORBL_BENCH_WORK,
                            options.synchronised_output};
   std::vector<Row> rows;
-  std::vector<std::string> notes;
+  // The working directories of the last run only: each program's bytes and write log stay there.
+  std::filesystem::remove_all(setup.work_root);
 
   // The exit screen runs for a while at the display's pace: both programs at once, each on its own
   // terminal.
