@@ -23,8 +23,8 @@ void report(std::string_view text, console::Precision precision, const console::
   for (unsigned char c : text) std::fprintf(stderr, " %02x", c);
   std::fprintf(stderr, "\nprecision %s\n", name_of(precision));
   std::fprintf(stderr, "scan:      value %.17g error %u end %zu\n", got.value, got.error, got.end);
-  std::fprintf(stderr, "reference: value %.17g error %u end %zu..%zu%s\n", want.value, want.error,
-               want.taken_end, want.next_unread, want.value_defined ? "" : " (value open)");
+  std::fprintf(stderr, "reference: value %.17g error %u end %zu%s\n", want.value, want.error, want.end,
+               want.value_defined ? "" : " (value open)");
 }
 
 void check(std::string_view text, console::Precision precision) {
@@ -41,7 +41,9 @@ void check(std::string_view text, console::Precision precision) {
   if (got.error != want.error) fail("the error differs from the rules");
   if (got.error != 0) return;
   if (std::isnan(got.value) || got.value != want.value) fail("the value differs from the rules");
-  if (got.end < want.taken_end || got.end > want.next_unread) fail("the end is not behind the number");
+  if (got.value == 0 && std::signbit(got.value)) fail("a zero of negative sign");
+  // Blanks are skipped, not taken: the end stands just behind the last character taken.
+  if (got.end != want.end) fail("the end is not just behind the number");
 }
 
 }  // namespace

@@ -27,14 +27,15 @@ bool is_leading_blank(char c) {
 }
 
 // The characters of the text from `first` on, for at most the window's length; "no character"
-// beyond it and beyond the text's end. Small letters read as capitals.
+// beyond it and beyond the text's end. Small letters read as capitals. `taken_end` is the end of what
+// was taken before `first`: the leading blanks are skipped, not taken.
 class Reader {
  public:
-  Reader(std::string_view text, std::size_t first)
+  Reader(std::string_view text, std::size_t first, std::size_t taken_end)
       : text_(text),
         limit_(std::min(text.size(), first + window_length)),
         position_(first),
-        taken_end_(first) {}
+        taken_end_(taken_end) {}
 
   int peek() const {
     return position_ < limit_ ? upper(static_cast<unsigned char>(text_[position_])) : no_character;
@@ -81,7 +82,7 @@ void apply_precision(ReferenceScan& result, console::Precision precision) {
 
 ReferenceScan decimal_scan(std::string_view text, std::size_t first, console::Precision precision) {
   ReferenceScan result;
-  Reader reader(text, first);
+  Reader reader(text, first, 0);
 
   bool negative = false;
   if (int c = peek_decimal(reader); c == '+' || c == '-') {
@@ -152,9 +153,7 @@ ReferenceScan decimal_scan(std::string_view text, std::size_t first, console::Pr
     }
   }
 
-  result.taken_end = reader.taken_end();
-  peek_decimal(reader);
-  result.next_unread = reader.position();
+  result.end = reader.taken_end();
   apply_precision(result, precision);
   return result;
 }
@@ -172,7 +171,8 @@ ReferenceScan radix_scan(std::string_view text, std::size_t ampersand, console::
   } else if (first < text.size() && upper(static_cast<unsigned char>(text[first])) == 'O') {
     ++first;
   }
-  Reader reader(text, first);
+  // The "&" and the base letter are taken.
+  Reader reader(text, first, first);
 
   bool negative = false;
   if (int c = reader.peek(); c == '+' || c == '-') {
@@ -230,8 +230,7 @@ ReferenceScan radix_scan(std::string_view text, std::size_t ampersand, console::
     }
   }
 
-  result.taken_end = reader.taken_end();
-  result.next_unread = reader.taken_end();
+  result.end = reader.taken_end();
   apply_precision(result, precision);
   return result;
 }

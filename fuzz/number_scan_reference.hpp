@@ -19,11 +19,8 @@ struct ReferenceScan {
   bool value_defined = true;
   double value = 0.0;
   std::uint8_t error = 0;
-  // The scan's end lies from `taken_end` (just behind the last character taken) to `next_unread`
-  // (the next character not taken); the two differ only by blanks that the decimal form skipped
-  // while looking for more.
-  std::size_t taken_end = 0;
-  std::size_t next_unread = 0;
+  // Just behind the last character taken; blanks that the decimal form skipped are not taken.
+  std::size_t end = 0;
 };
 
 ReferenceScan reference_scan(std::string_view text, console::Precision precision);
