@@ -1,5 +1,8 @@
 #include "fuzz/support/sample_directory.hpp"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -31,10 +34,14 @@ SampleDirectory::~SampleDirectory() {
   std::filesystem::remove_all(path_, ignored);
 }
 
+// Overwrites in place rather than truncating: the file can only have kept or lost its length if
+// the last run broke a check, which ended the process.
 void SampleDirectory::restore() const {
-  std::ofstream out(path_ / game_file_name, std::ios::binary | std::ios::trunc);
-  out.write(sample_.data(), static_cast<std::streamsize>(sample_.size()));
-  require(out.good(), "the sample game file could not be written");
+  const int fd = ::open((path_ / game_file_name).c_str(), O_WRONLY | O_CREAT, 0644);
+  require(fd >= 0, "the sample game file could not be opened");
+  const ssize_t written = ::pwrite(fd, sample_.data(), sample_.size(), 0);
+  ::close(fd);
+  require(written == static_cast<ssize_t>(sample_.size()), "the sample game file could not be written");
 }
 
 std::string SampleDirectory::game_file() const {

@@ -14,7 +14,7 @@ class SampleDirectory {
   SampleDirectory(const SampleDirectory&) = delete;
   SampleDirectory& operator=(const SampleDirectory&) = delete;
 
-  // Writes the sample as zorbl.cfg, whatever the last run left there.
+  // Writes the sample as zorbl.cfg over what the last run left there.
   void restore() const;
   // The bytes of zorbl.cfg as they stand.
   std::string game_file() const;
