@@ -1,0 +1,693 @@
+// The renderer's pictures as a terminal shows them: every picture is fed into an emulated terminal
+// (libvterm), whose cells, colours and cursor must then be the grid's.
+
+#include "host/screen_renderer.hpp"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "console/screen.hpp"
+#include "host/cp437.hpp"
+#include "tests/support/vterm_screen.hpp"
+
+namespace {
+
+using console::ConsoleState;
+using console::CursorShape;
+using console::Screen;
+using host::RenderOptions;
+using host::ScreenRenderer;
+using testing_support::VtermScreen;
+
+using Colour = VtermScreen::Colour;
+
+Colour expected_foreground(int colour, const RenderOptions& options) {
+  if (options.truecolor) {
+    const host::Rgb rgb = host::vga_rgb(colour);
+    return Colour::rgb_colour(rgb.red, rgb.green, rgb.blue);
+  }
+  return Colour::indexed_colour(host::ansi_of(colour % 8) + (colour >= 8 ? 8 : 0));
+}
+
+Colour expected_background(int colour, const RenderOptions& options) {
+  if (options.truecolor) {
+    const host::Rgb rgb = host::vga_rgb(colour);
+    return Colour::rgb_colour(rgb.red, rgb.green, rgb.blue);
+  }
+  return Colour::indexed_colour(host::ansi_of(colour));
+}
+
+std::string glyph_of(std::uint8_t byte, const RenderOptions& options) {
+  std::string out;
+  host::append_utf8(
+      out, options.utf8 ? host::cp437_to_unicode(byte) : static_cast<char32_t>(host::cp437_to_ascii(byte)));
+  return out;
+}
+
+std::string describe(const Colour& colour) {
+  switch (colour.kind) {
+    case Colour::Kind::terminal_default:
+      return "default";
+    case Colour::Kind::indexed:
+      return "#" + std::to_string(colour.index);
+    case Colour::Kind::rgb:
+      return "rgb(" + std::to_string(colour.red) + "," + std::to_string(colour.green) + "," +
+             std::to_string(colour.blue) + ")";
+  }
+  return "?";
+}
+
+// Every difference between the emulated terminal's top-left `rows` x `columns` and the grid, as
+// text (empty when they agree). A blank shows only its background, so its foreground and blink
+// are not compared.
+std::string differences(const VtermScreen& terminal, const ConsoleState& state, const RenderOptions& options,
+                        int rows = console::screen_rows, int columns = console::screen_columns) {
+  std::string report;
+  int reported = 0;
+  auto note = [&](int r, int c, const std::string& what) {
+    if (++reported <= 10) report += "(" + std::to_string(r) + "," + std::to_string(c) + ") " + what + "\n";
+  };
+  for (int r = 1; r <= rows; ++r) {
+    for (int c = 1; c <= columns; ++c) {
+      const console::Cell cell = state.cell(r, c);
+      const host::Pen pen = host::pen_of(cell.attribute);
+      const std::string glyph = glyph_of(cell.character, options);
+      if (terminal.text(r, c) != glyph)
+        note(r, c, "shows '" + terminal.text(r, c) + "', not '" + glyph + "'");
+      const Colour background = expected_background(pen.background, options);
+      if (terminal.background(r, c) != background) {
+        note(r, c, "background " + describe(terminal.background(r, c)) + ", not " + describe(background));
+      }
+      if (glyph == " ") continue;
+      const Colour foreground = expected_foreground(pen.foreground, options);
+      if (terminal.foreground(r, c) != foreground) {
+        note(r, c, "foreground " + describe(terminal.foreground(r, c)) + ", not " + describe(foreground));
+      }
+      if (terminal.blink(r, c) != pen.blink) note(r, c, pen.blink ? "does not blink" : "blinks");
+      if (terminal.bold(r, c) || terminal.reverse(r, c)) note(r, c, "bold or reverse");
+    }
+  }
+  if (reported > 10) report += "... " + std::to_string(reported - 10) + " more\n";
+  return report;
+}
+
+// The cursor as the grid wants it: shown at its place, or hidden.
+std::string cursor_differences(const VtermScreen& terminal, const ConsoleState& state) {
+  if (terminal.cursor_visible() != state.cursor_visible) {
+    return state.cursor_visible ? "cursor hidden\n" : "cursor shown\n";
+  }
+  if (!state.cursor_visible) return {};
+  if (terminal.cursor_row() != state.cursor_row || terminal.cursor_column() != state.cursor_column) {
+    return "cursor at (" + std::to_string(terminal.cursor_row()) + "," +
+           std::to_string(terminal.cursor_column()) + "), not (" + std::to_string(state.cursor_row) + "," +
+           std::to_string(state.cursor_column) + ")\n";
+  }
+  return {};
+}
+
+// A renderer drawing on an emulated terminal, as the host sets it up (automatic wrap off).
+struct Presenter {
+  explicit Presenter(RenderOptions options = {}, int rows = 25, int columns = 80)
+      : options(options), renderer(options), terminal(rows, columns) {
+    renderer.set_terminal_size(rows, columns);
+    terminal.feed("\x1b[?7l");
+  }
+  // Renders and shows one picture; returns its bytes.
+  std::string show(const ConsoleState& state) {
+    std::string bytes = renderer.render(state);
+    terminal.feed(bytes);
+    return bytes;
+  }
+  void expect_shows(const ConsoleState& state) const {
+    EXPECT_EQ(differences(terminal, state, options), "");
+    EXPECT_EQ(cursor_differences(terminal, state), "");
+    EXPECT_EQ(terminal.scrolled_lines(), resize_scroll);
+    EXPECT_EQ(terminal.bells(), 0);
+  }
+  // The window changes size; the rows the emulator itself pushes off on shrinking are not ours.
+  void resize(int rows, int columns) {
+    terminal.resize(rows, columns);
+    resize_scroll = terminal.scrolled_lines();
+    renderer.set_terminal_size(rows, columns);
+  }
+  RenderOptions options;
+  ScreenRenderer renderer;
+  VtermScreen terminal;
+  int resize_scroll = 0;
+};
+
+// --- The screens the editor draws, built with the grid operations --------------------------------
+
+void draw_title_menu(Screen& screen) {
+  screen.clear_screen();
+  screen.write_line(std::string(18, ' ') + "ZORBLETRONIX SAVE GAME EDITOR  version 1.0" +
+                    std::string(20, ' '));
+  for (int i = 0; i < 3; ++i) screen.write_line("");
+  const char* options[] = {"1. Track to play", "2. Number of Hogs", "3. League", "4. Race type", "5. Leave"};
+  for (const char* option : options) {
+    screen.tab_to(27);
+    screen.write_line(option);
+  }
+  screen.write_line("");
+  screen.tab_to(25);
+  screen.write_line("Press the number of your choice:");
+  screen.move_cursor(11, 58);
+}
+
+const std::string star_pattern = [] {
+  std::string pattern;
+  for (int i = 0; i < 17; ++i) pattern += "*    ";
+  return pattern;
+}();
+
+std::string padded(std::string text, std::size_t width, char fill) {
+  text.resize(width, fill);
+  return text;
+}
+
+std::string listing_row(const std::string& name, const std::string& position, const std::string& phone,
+                        char nodes, const std::string& sysop) {
+  return "  \xB3 " + padded(name, 19, '.') + " " + padded(position, 14, '.') + " " + padded(phone, 12, ' ') +
+         "   " + nodes + "   " + padded(sysop, 17, ' ') + " \xB3";
+}
+
+// The exit screen's still part: logo, blank line and board list, in 7 on 0; then the colour of the stars.
+void draw_exit_still(Screen& screen) {
+  screen.clear_screen();
+  screen.move_cursor(3);
+  screen.write_line(
+      padded("  ZZZZZ  OOO  RRRR  BBBB  L     EEEEE TTTTT RRRR   OOO  N   N IIIII X   X", 76, ' '));
+  for (int i = 0; i < 5; ++i) {
+    screen.write_line(
+        padded("     Z  O   O R   R B   B L     E       T   R   R O   O NN  N   I    X X   ", 77, ' '));
+  }
+  screen.write_line(" ");
+  screen.write_line("  \xB3 Board Name          Position       Phone        Nodes SysOp             \xB3");
+  screen.write_line("  \xB3 -" + std::string(17, '\xC4') + "\xFA -" + std::string(12, '\xC4') + "\xFA -" +
+                    std::string(10, '\xC4') + "\xFA -" + std::string(3, '\xC4') + "\xFA -" +
+                    std::string(15, '\xC4') + "\xFA \xB3");
+  const char* names[] = {"The Hog Pen", "Zorbl Central", "Track Side", "Gold League",
+                         "Night Owl",   "Pit Lane",      "Last Lap"};
+  for (int i = 0; i < 7; ++i) {
+    screen.write_line(listing_row(names[i], "1:234/" + std::to_string(i), "555-010" + std::to_string(i),
+                                  static_cast<char>('1' + i), "Sysop" + std::to_string(i)));
+  }
+  screen.write_line("  |" + std::string(73, '\xC4') + "|");
+  screen.set_colour(4, 0);
+}
+
+// One frame of the star border, phase 1 to 5.
+void draw_exit_frame(Screen& screen, int phase) {
+  screen.move_cursor(1, 1);
+  screen.write_text(star_pattern.substr(static_cast<std::size_t>(phase - 1), 80));
+  screen.move_cursor(22, 1);
+  screen.write_text(star_pattern.substr(static_cast<std::size_t>(6 - phase - 1), 80));
+  for (int j = 2; j <= 21; ++j) {
+    const char* mark = (phase + j) % 5 == 1 ? "*" : " ";
+    screen.move_cursor(j, 80);
+    screen.write_text(mark);
+    screen.move_cursor(23 - j, 1);
+    screen.write_text(mark);
+  }
+}
+
+// --- Tests ----------------------------------------------------------------------------------------
+
+TEST(ScreenRenderer, FirstPictureClearsInExplicitColoursAndDrawsTheGrid) {
+  Presenter presenter;
+  Screen screen;
+  draw_title_menu(screen);
+  const std::string bytes = presenter.show(screen.state());
+  EXPECT_NE(bytes.find("\x1b[H\x1b[0;37;40m\x1b[2J"), std::string::npos);
+  presenter.expect_shows(screen.state());
+  // The blanks of the cleared terminal are black, not the terminal's default background.
+  EXPECT_EQ(presenter.terminal.background(25, 80), Colour::indexed_colour(0));
+}
+
+TEST(ScreenRenderer, AnUnchangedPictureSendsNothing) {
+  for (bool synchronized : {false, true}) {
+    Presenter presenter(RenderOptions{true, false, synchronized});
+    Screen screen;
+    draw_title_menu(screen);
+    EXPECT_FALSE(presenter.show(screen.state()).empty());
+    EXPECT_EQ(presenter.show(screen.state()), "");
+  }
+}
+
+TEST(ScreenRenderer, SynchronisedOutputBracketsEachPicture) {
+  Presenter presenter(RenderOptions{true, false, true});
+  Screen screen;
+  draw_title_menu(screen);
+  presenter.show(screen.state());
+  screen.move_cursor(5, 30);
+  screen.write_text("changed");
+  const std::string bytes = presenter.show(screen.state());
+  EXPECT_EQ(bytes.rfind("\x1b[?2026h", 0), 0u) << bytes;
+  EXPECT_EQ(bytes.substr(bytes.size() - 8), "\x1b[?2026l");
+  presenter.expect_shows(screen.state());
+}
+
+TEST(ScreenRenderer, OnlyChangedCellsAreSent) {
+  Presenter presenter;
+  Screen screen;
+  draw_title_menu(screen);
+  presenter.show(screen.state());
+  screen.move_cursor(7, 30);
+  screen.write_text("X");
+  const std::string bytes = presenter.show(screen.state());
+  // One move and one byte: "\x1b[7;30H" and "X".
+  EXPECT_EQ(bytes, "\x1b[7;30HX");
+  presenter.expect_shows(screen.state());
+}
+
+TEST(ScreenRenderer, EditorSessionLooksRightAfterEveryPicture) {
+  Presenter presenter;
+  Screen screen;
+  auto& state = screen.state();
+  draw_title_menu(screen);
+  presenter.show(state);
+  presenter.expect_shows(state);
+
+  // A setting editor: a prompt with the cursor shown while a number is typed.
+  screen.clear_screen();
+  screen.write_text("How many Hogs (0 to 255)? ");
+  state.cursor_visible = true;
+  state.cursor_shape = CursorShape::underline;
+  screen.place_cursor_at_print_position();
+  presenter.show(state);
+  presenter.expect_shows(state);
+  EXPECT_EQ(presenter.terminal.cursor_shape(), VtermScreen::CursorShape::underline);
+
+  for (char digit : std::string("17")) {
+    screen.put_byte(static_cast<std::uint8_t>(digit));
+    screen.place_cursor_at_print_position();
+    presenter.show(state);
+    presenter.expect_shows(state);
+  }
+  // Insert mode, then back to the menu with the cursor hidden.
+  state.cursor_shape = CursorShape::half_block;
+  presenter.show(state);
+  presenter.expect_shows(state);
+  EXPECT_EQ(presenter.terminal.cursor_shape(), VtermScreen::CursorShape::block);
+  screen.end_line();
+  draw_title_menu(screen);
+  presenter.show(state);
+  presenter.expect_shows(state);
+
+  // The exit screen, and its border running round.
+  draw_exit_still(screen);
+  presenter.show(state);
+  presenter.expect_shows(state);
+  for (int cycle = 0; cycle < 2; ++cycle) {
+    for (int phase = 1; phase <= 5; ++phase) {
+      draw_exit_frame(screen, phase);
+      presenter.show(state);
+      presenter.expect_shows(state);
+    }
+  }
+}
+
+TEST(ScreenRenderer, ExitScreenFrameCostsAtMostOneAndAHalfBytesPerChangedCell) {
+  Presenter presenter;
+  Screen screen;
+  draw_exit_still(screen);
+  draw_exit_frame(screen, 1);
+  presenter.show(screen.state());
+  std::size_t total = 0;
+  int frames = 0;
+  for (int cycle = 0; cycle < 3; ++cycle) {
+    for (int phase = 1; phase <= 5; ++phase) {
+      if (cycle == 0 && phase == 1) continue;
+      const ConsoleState before = screen.state();
+      draw_exit_frame(screen, phase);
+      int changed = 0;
+      for (int r = 1; r <= 25; ++r) {
+        for (int c = 1; c <= 80; ++c) changed += before.cell(r, c) != screen.state().cell(r, c);
+      }
+      ASSERT_EQ(changed, 80);
+      const std::string bytes = presenter.show(screen.state());
+      EXPECT_LE(bytes.size(), 120u) << "phase " << phase;
+      presenter.expect_shows(screen.state());
+      total += bytes.size();
+      ++frames;
+    }
+  }
+  RecordProperty("mean_bytes_per_frame", std::to_string(static_cast<double>(total) / frames));
+}
+
+TEST(ScreenRenderer, ExitScreenFrameWithSynchronisedOutputIsTheSameFrameInBrackets) {
+  Presenter plain;
+  Presenter synchronized(RenderOptions{true, false, true});
+  Screen screen;
+  draw_exit_still(screen);
+  draw_exit_frame(screen, 1);
+  plain.show(screen.state());
+  synchronized.show(screen.state());
+  draw_exit_frame(screen, 2);
+  EXPECT_EQ(synchronized.show(screen.state()), "\x1b[?2026h" + plain.show(screen.state()) + "\x1b[?2026l");
+}
+
+TEST(ScreenRenderer, EveryByteShowsAsItsGlyphAndNoneAsAControl) {
+  for (bool utf8 : {true, false}) {
+    SCOPED_TRACE(utf8 ? "utf8" : "ascii");
+    Presenter presenter(RenderOptions{utf8, false, false});
+    Screen screen;
+    screen.clear_screen();
+    for (int byte = 0; byte < 256; ++byte) screen.put_byte(static_cast<std::uint8_t>(byte));
+    const std::string bytes = presenter.show(screen.state());
+    presenter.expect_shows(screen.state());
+    // The bell, the line feed and the escape of the grid arrive as glyphs: the emulator shows them
+    // and rang no bell (checked above).
+    EXPECT_EQ(presenter.terminal.character(1, 8), utf8 ? U'\u2022' : U'*');
+    EXPECT_EQ(presenter.terminal.character(1, 0x1B + 1), utf8 ? U'\u2190' : U'<');
+    if (!utf8) {
+      for (char c : bytes) EXPECT_LT(static_cast<unsigned char>(c), 0x80) << "a byte that is not ASCII";
+    }
+  }
+}
+
+TEST(ScreenRenderer, NonUtf8TerminalGetsAsciiStandIns) {
+  Presenter presenter(RenderOptions{false, false, false});
+  Screen screen;
+  draw_exit_still(screen);
+  presenter.show(screen.state());
+  presenter.expect_shows(screen.state());
+  EXPECT_EQ(presenter.terminal.text(10, 3), "|");
+  EXPECT_EQ(presenter.terminal.text(11, 6), "-");
+  EXPECT_EQ(presenter.terminal.text(11, 23), ".");
+}
+
+TEST(ScreenRenderer, AttributesBecomeAnsiOrVgaColoursWithBlink) {
+  for (bool truecolor : {false, true}) {
+    SCOPED_TRACE(truecolor ? "truecolor" : "ansi");
+    Presenter presenter(RenderOptions{true, truecolor, false});
+    Screen screen;
+    screen.clear_screen();
+    // Every attribute once: foreground, background and blink in all their combinations.
+    for (int attribute = 0; attribute < 256; ++attribute) {
+      screen.state().attribute = static_cast<std::uint8_t>(attribute);
+      screen.put_byte('A');
+      screen.put_byte(' ');
+    }
+    presenter.show(screen.state());
+    presenter.expect_shows(screen.state());
+  }
+}
+
+TEST(ScreenRenderer, CursorShapeAndVisibilityAreSentOnlyWhenTheyChange) {
+  struct Case {
+    CursorShape shape;
+    const char* sequence;
+    VtermScreen::CursorShape emulated;
+  };
+  const Case cases[] = {
+      {CursorShape::underline, "\x1b[4 q", VtermScreen::CursorShape::underline},
+      {CursorShape::half_block, "\x1b[2 q", VtermScreen::CursorShape::block},
+      {CursorShape::user, "\x1b[0 q", VtermScreen::CursorShape::block},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sequence + 2);
+    Presenter presenter;
+    Screen screen;
+    auto& state = screen.state();
+    draw_title_menu(screen);
+    presenter.show(state);
+    EXPECT_FALSE(presenter.terminal.cursor_visible());
+
+    state.cursor_visible = true;
+    state.cursor_shape = c.shape;
+    state.cursor_row = 11;
+    state.cursor_column = 58;
+    std::string bytes = presenter.show(state);
+    EXPECT_NE(bytes.find(c.sequence), std::string::npos);
+    EXPECT_NE(bytes.find("\x1b[?25h"), std::string::npos);
+    presenter.expect_shows(state);
+    EXPECT_EQ(presenter.terminal.cursor_shape(), c.emulated);
+
+    // A move of the cursor alone sends the move only.
+    state.cursor_column = 60;
+    bytes = presenter.show(state);
+    EXPECT_EQ(bytes.find("\x1b[?25"), std::string::npos);
+    EXPECT_EQ(bytes.find(" q"), std::string::npos);
+    presenter.expect_shows(state);
+
+    state.cursor_visible = false;
+    EXPECT_EQ(presenter.show(state), "\x1b[?25l");
+    presenter.expect_shows(state);
+    // A shape changed while the cursor is hidden is not sent until it is shown.
+    state.cursor_shape = c.shape == CursorShape::underline ? CursorShape::half_block : CursorShape::underline;
+    EXPECT_EQ(presenter.show(state), "");
+  }
+}
+
+TEST(ScreenRenderer, CursorInTheLastColumnIsPlacedExactly) {
+  Presenter presenter;
+  Screen screen;
+  auto& state = screen.state();
+  screen.clear_screen();
+  presenter.show(state);
+  // A byte written in column 80 leaves the terminal's cursor in a state that differs between
+  // terminals; the cursor shown after it must still be where the grid says.
+  screen.move_cursor(5, 80);
+  screen.write_text("Q");
+  state.cursor_visible = true;
+  state.cursor_row = 6;
+  state.cursor_column = 80;
+  presenter.show(state);
+  presenter.expect_shows(state);
+  screen.move_cursor(6, 79);
+  screen.write_text("RS");
+  state.cursor_row = 6;
+  state.cursor_column = 1;
+  presenter.show(state);
+  presenter.expect_shows(state);
+}
+
+TEST(ScreenRenderer, InvalidateRepaintsEverythingOverAnyPicture) {
+  Presenter presenter;
+  Screen screen;
+  draw_title_menu(screen);
+  presenter.show(screen.state());
+  // Someone else drew on the terminal (a shell while the program was stopped).
+  presenter.terminal.feed("\x1b[0m\x1b[2J\x1b[1;1Hjob stopped\r\n$ fg\x1b[?25h\x1b[3 q\x1b[44m\x1b[K");
+  presenter.renderer.invalidate();
+  const std::string bytes = presenter.show(screen.state());
+  EXPECT_NE(bytes.find("\x1b[2J"), std::string::npos);
+  presenter.expect_shows(screen.state());
+}
+
+TEST(ScreenRenderer, LargerTerminalShowsTheGridTopLeftAndTheRestBlank) {
+  Presenter presenter({}, 30, 100);
+  Screen screen;
+  auto check_margin = [&] {
+    for (int r = 1; r <= 30; ++r) {
+      for (int c = r <= 25 ? 81 : 1; c <= 100; ++c) {
+        ASSERT_EQ(presenter.terminal.text(r, c), " ") << r << "," << c;
+      }
+    }
+  };
+  draw_exit_still(screen);
+  presenter.show(screen.state());
+  presenter.expect_shows(screen.state());
+  check_margin();
+  for (int phase = 1; phase <= 5; ++phase) {
+    draw_exit_frame(screen, phase);
+    presenter.show(screen.state());
+    presenter.expect_shows(screen.state());
+    check_margin();
+  }
+}
+
+struct SmallSize {
+  int rows;
+  int columns;
+};
+
+void PrintTo(const SmallSize& size, std::ostream* os) {
+  *os << size.columns << "x" << size.rows;
+}
+
+class SmallTerminal : public ::testing::TestWithParam<SmallSize> {};
+
+TEST_P(SmallTerminal, ShowsWhatFitsAndTheNoticeThenTheWholeGridWhenItGrows) {
+  const int rows = GetParam().rows;
+  const int columns = GetParam().columns;
+  Presenter presenter({}, rows, columns);
+  Screen screen;
+  auto& state = screen.state();
+  const int grid_rows = std::min(25, rows - 1);
+  const int grid_columns = std::min(80, columns);
+  auto expect_small_picture = [&] {
+    EXPECT_EQ(differences(presenter.terminal, state, presenter.options, grid_rows, grid_columns), "");
+    const std::string notice = ScreenRenderer::size_notice(rows, columns);
+    EXPECT_EQ(presenter.terminal.row_text(rows), padded(notice, static_cast<std::size_t>(columns), ' '));
+    EXPECT_EQ(presenter.terminal.scrolled_lines(), 0);
+  };
+  draw_title_menu(screen);
+  presenter.show(state);
+  expect_small_picture();
+  EXPECT_FALSE(presenter.terminal.cursor_visible());
+
+  draw_exit_still(screen);
+  presenter.show(state);
+  expect_small_picture();
+  for (int phase = 1; phase <= 5; ++phase) {
+    draw_exit_frame(screen, phase);
+    presenter.show(state);
+    expect_small_picture();
+  }
+  // A cursor that falls outside what is shown stays hidden.
+  state.cursor_visible = true;
+  state.cursor_row = 25;
+  state.cursor_column = 80;
+  presenter.show(state);
+  EXPECT_FALSE(presenter.terminal.cursor_visible());
+
+  presenter.resize(25, 80);
+  presenter.show(state);
+  presenter.expect_shows(state);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, SmallTerminal,
+                         ::testing::Values(SmallSize{20, 60}, SmallSize{24, 80}, SmallSize{25, 79},
+                                           SmallSize{30, 70}, SmallSize{5, 30}, SmallSize{2, 10},
+                                           SmallSize{1, 1}),
+                         [](const auto& info) {
+                           return std::to_string(info.param.columns) + "x" + std::to_string(info.param.rows);
+                         });
+
+TEST(ScreenRenderer, SizeNoticeNamesBothSizesAndFitsTheRow) {
+  EXPECT_EQ(ScreenRenderer::size_notice(20, 60), "zorbl-edit needs a terminal of 80x25; this one is 60x20");
+  EXPECT_EQ(ScreenRenderer::size_notice(20, 30), "zorbl-edit needs a terminal o");
+  EXPECT_EQ(ScreenRenderer::size_notice(20, 1), "");
+}
+
+// --- Random edits: the emulated terminal always shows the grid -----------------------------------
+
+struct RandomCase {
+  const char* name;
+  RenderOptions options;
+  int rows;
+  int columns;
+};
+
+void PrintTo(const RandomCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class RandomEdits : public ::testing::TestWithParam<RandomCase> {};
+
+// One random change of the grid: cells, runs of text, rows shifted by a column, clears, scrolls,
+// the cursor; attributes are drawn from a few so that equal ones meet often.
+void random_edit(Screen& screen, std::mt19937& random) {
+  auto& state = screen.state();
+  auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+  const std::uint8_t attributes[] = {0x07, 0x04, 0x70, 0x1E, 0x8F, 0x07, 0x00, 0x4A};
+  auto attribute = [&] {
+    return pick(0, 3) == 0 ? static_cast<std::uint8_t>(pick(0, 255)) : attributes[pick(0, 7)];
+  };
+  auto byte = [&] {
+    return static_cast<std::uint8_t>(pick(0, 5) == 0 ? pick(0, 255) : pick(0, 2) == 0 ? ' ' : pick('a', 'z'));
+  };
+  switch (pick(0, 9)) {
+    case 0:
+    case 1: {
+      for (int n = pick(1, 20); n > 0; --n)
+        state.cell(pick(1, 25), pick(1, 80)) = console::Cell{byte(), attribute()};
+      break;
+    }
+    case 2:
+    case 3: {
+      const int row = pick(1, 25);
+      const std::uint8_t a = attribute();
+      for (int c = pick(1, 80), n = pick(1, 40); c <= 80 && n > 0; ++c, --n)
+        state.cell(row, c) = console::Cell{byte(), a};
+      break;
+    }
+    case 4: {
+      auto& row = state.cells[static_cast<std::size_t>(pick(0, 24))];
+      const int from = pick(0, 20);
+      if (pick(0, 1) == 0) {
+        std::rotate(row.begin() + from, row.begin() + from + 1, row.end());
+      } else {
+        std::rotate(row.begin() + from, row.end() - 1, row.end());
+      }
+      row[static_cast<std::size_t>(pick(0, 79))] = console::Cell{byte(), attribute()};
+      break;
+    }
+    case 5: {
+      if (pick(0, 3) == 0) {
+        state.attribute = attribute();
+        screen.clear_screen();
+      }
+      break;
+    }
+    case 6: {
+      state.attribute = attribute();
+      screen.move_cursor(24, 1);
+      screen.end_line();
+      break;
+    }
+    case 7: {
+      state.cursor_visible = pick(0, 1) == 1;
+      state.cursor_shape = static_cast<CursorShape>(pick(0, 2));
+      state.cursor_row = pick(1, 25);
+      state.cursor_column = pick(1, 80);
+      break;
+    }
+    default: {
+      const int row = pick(1, 25);
+      const std::uint8_t a = attribute();
+      for (int c = pick(1, 80); c <= 80; ++c) state.cell(row, c) = console::Cell{' ', a};
+      break;
+    }
+  }
+}
+
+TEST_P(RandomEdits, EmulatedTerminalAlwaysShowsTheGrid) {
+  const RandomCase& c = GetParam();
+  ScreenRenderer renderer(c.options);
+  renderer.set_terminal_size(c.rows, c.columns);
+  // Automatic wrap is left on here: the pictures must not depend on it being off.
+  VtermScreen terminal(c.rows, c.columns);
+  std::mt19937 random(20240611u);
+  Screen screen;
+  screen.clear_screen();
+  const int grid_rows = c.rows >= 25 && c.columns >= 80 ? 25 : std::min(25, c.rows - 1);
+  const int grid_columns = std::min(80, c.columns);
+  for (int picture = 0; picture < 400; ++picture) {
+    for (int edits = std::uniform_int_distribution<int>(1, 4)(random); edits > 0; --edits)
+      random_edit(screen, random);
+    if (picture % 97 == 96) {
+      terminal.feed("\x1b[0;44m\x1b[2Jgarbage");
+      renderer.invalidate();
+    }
+    terminal.feed(renderer.render(screen.state()));
+    ASSERT_EQ(differences(terminal, screen.state(), c.options, grid_rows, grid_columns), "")
+        << "picture " << picture;
+    const auto& state = screen.state();
+    if (state.cursor_row <= grid_rows && state.cursor_column <= grid_columns) {
+      ASSERT_EQ(cursor_differences(terminal, state), "") << "picture " << picture;
+    } else {
+      ASSERT_FALSE(terminal.cursor_visible());
+    }
+    ASSERT_EQ(terminal.scrolled_lines(), 0);
+    ASSERT_EQ(terminal.bells(), 0);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminals, RandomEdits,
+                         ::testing::Values(RandomCase{"utf8", {true, false, false}, 25, 80},
+                                           RandomCase{"ascii", {false, false, false}, 25, 80},
+                                           RandomCase{"truecolor", {true, true, false}, 25, 80},
+                                           RandomCase{"synchronized", {true, false, true}, 25, 80},
+                                           RandomCase{"larger", {true, false, false}, 31, 97},
+                                           RandomCase{"smaller", {true, false, false}, 18, 64},
+                                           RandomCase{"narrower", {false, true, false}, 25, 79}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

@@ -1,0 +1,145 @@
+#include "tests/support/vterm_screen.hpp"
+
+#include <vterm.h>
+
+#include <stdexcept>
+#include <string>
+
+#include "host/cp437.hpp"
+
+namespace testing_support {
+
+namespace {
+
+VtermScreen::Colour colour_of(const VTermColor& colour, bool foreground) {
+  if (foreground ? VTERM_COLOR_IS_DEFAULT_FG(&colour) : VTERM_COLOR_IS_DEFAULT_BG(&colour)) return {};
+  if (VTERM_COLOR_IS_INDEXED(&colour)) return VtermScreen::Colour::indexed_colour(colour.indexed.idx);
+  return VtermScreen::Colour::rgb_colour(colour.rgb.red, colour.rgb.green, colour.rgb.blue);
+}
+
+// The cell at a row and column counted from 1; a cell off the screen is a fault of the test.
+VTermScreenCell cell_of(VTermScreen* screen, int rows, int columns, int row, int column) {
+  if (row < 1 || row > rows || column < 1 || column > columns) {
+    throw std::out_of_range("no cell at " + std::to_string(row) + "," + std::to_string(column));
+  }
+  VTermScreenCell c{};
+  vterm_screen_get_cell(screen, VTermPos{row - 1, column - 1}, &c);
+  return c;
+}
+
+}  // namespace
+
+VtermScreen::VtermScreen(int rows, int columns) : rows_(rows), columns_(columns) {
+  vt_ = vterm_new(rows, columns);
+  if (!vt_) throw std::runtime_error("libvterm: no terminal");
+  vterm_set_utf8(vt_, 1);
+  vterm_output_set_callback(
+      vt_,
+      [](const char* s, size_t len, void* user) { static_cast<VtermScreen*>(user)->replies_.append(s, len); },
+      this);
+  screen_ = vterm_obtain_screen(vt_);
+  static const VTermScreenCallbacks callbacks = [] {
+    VTermScreenCallbacks c{};
+    c.settermprop = [](VTermProp prop, VTermValue* value, void* user) {
+      auto& self = *static_cast<VtermScreen*>(user);
+      switch (prop) {
+        case VTERM_PROP_CURSORVISIBLE:
+          self.cursor_visible_ = value->boolean != 0;
+          break;
+        case VTERM_PROP_CURSORBLINK:
+          self.cursor_blink_ = value->boolean != 0;
+          break;
+        case VTERM_PROP_CURSORSHAPE:
+          self.cursor_shape_ = static_cast<CursorShape>(value->number);
+          break;
+        default:
+          break;
+      }
+      return 1;
+    };
+    c.bell = [](void* user) {
+      ++static_cast<VtermScreen*>(user)->bells_;
+      return 1;
+    };
+    c.sb_pushline = [](int, const VTermScreenCell*, void* user) {
+      ++static_cast<VtermScreen*>(user)->scrolled_lines_;
+      return 1;
+    };
+    return c;
+  }();
+  vterm_screen_set_callbacks(screen_, &callbacks, this);
+  vterm_screen_reset(screen_, 1);
+}
+
+VtermScreen::~VtermScreen() {
+  vterm_free(vt_);
+}
+
+void VtermScreen::feed(std::string_view bytes) {
+  vterm_input_write(vt_, bytes.data(), bytes.size());
+  vterm_screen_flush_damage(screen_);
+}
+
+void VtermScreen::resize(int rows, int columns) {
+  rows_ = rows;
+  columns_ = columns;
+  vterm_set_size(vt_, rows, columns);
+  vterm_screen_flush_damage(screen_);
+}
+
+char32_t VtermScreen::character(int row, int column) const {
+  const VTermScreenCell c = cell_of(screen_, rows_, columns_, row, column);
+  return c.chars[0] == 0 ? U' ' : static_cast<char32_t>(c.chars[0]);
+}
+
+std::string VtermScreen::text(int row, int column) const {
+  const VTermScreenCell c = cell_of(screen_, rows_, columns_, row, column);
+  if (c.chars[0] == 0) return " ";
+  std::string out;
+  for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && c.chars[i] != 0; ++i) host::append_utf8(out, c.chars[i]);
+  return out;
+}
+
+std::string VtermScreen::row_text(int row) const {
+  std::string out;
+  for (int column = 1; column <= columns_; ++column) out += text(row, column);
+  return out;
+}
+
+VtermScreen::Colour VtermScreen::foreground(int row, int column) const {
+  return colour_of(cell_of(screen_, rows_, columns_, row, column).fg, true);
+}
+
+VtermScreen::Colour VtermScreen::background(int row, int column) const {
+  return colour_of(cell_of(screen_, rows_, columns_, row, column).bg, false);
+}
+
+bool VtermScreen::blink(int row, int column) const {
+  return cell_of(screen_, rows_, columns_, row, column).attrs.blink != 0;
+}
+bool VtermScreen::bold(int row, int column) const {
+  return cell_of(screen_, rows_, columns_, row, column).attrs.bold != 0;
+}
+bool VtermScreen::reverse(int row, int column) const {
+  return cell_of(screen_, rows_, columns_, row, column).attrs.reverse != 0;
+}
+
+int VtermScreen::cursor_row() const {
+  VTermPos pos{};
+  vterm_state_get_cursorpos(vterm_obtain_state(vt_), &pos);
+  return pos.row + 1;
+}
+
+int VtermScreen::cursor_column() const {
+  VTermPos pos{};
+  vterm_state_get_cursorpos(vterm_obtain_state(vt_), &pos);
+  return pos.col + 1;
+}
+
+std::string VtermScreen::take_replies() {
+  std::string replies;
+  replies.swap(replies_);
+  return replies;
+}
+
+}  // namespace testing_support

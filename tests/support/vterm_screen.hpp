@@ -1,0 +1,93 @@
+#pragma once
+// A terminal emulated by libvterm, for tests that check what a program's output looks like: feed
+// it the bytes the program writes, then ask what each cell shows (its text, colours, blink), where
+// the cursor is and whether it is shown, and whether anything scrolled off the top.
+//
+// Rows and columns count from 1, as the grid's do. The emulator starts as a freshly reset terminal
+// in UTF-8: default colours, cursor at (1, 1) and shown, a blinking block, automatic wrap on.
+//
+//   testing_support::VtermScreen screen(25, 80);
+//   screen.feed("\x1b[2;3H\x1b[31mA");
+//   screen.text(2, 3);                       // "A"
+//   screen.foreground(2, 3).index;           // 1 (red)
+//   screen.cursor_row(), screen.cursor_column();  // 2, 4
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+struct VTerm;
+struct VTermScreen;
+
+namespace testing_support {
+
+class VtermScreen {
+ public:
+  // A colour as the emulated terminal holds it: its default colour, one of the 256 indexed colours
+  // (0-7 normal, 8-15 bright), or a 24-bit colour.
+  struct Colour {
+    enum class Kind { terminal_default, indexed, rgb };
+    Kind kind = Kind::terminal_default;
+    int index = 0;                              // when indexed
+    std::uint8_t red = 0, green = 0, blue = 0;  // when rgb
+    friend bool operator==(const Colour&, const Colour&) = default;
+    static Colour indexed_colour(int index) { return Colour{Kind::indexed, index, 0, 0, 0}; }
+    static Colour rgb_colour(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+      return Colour{Kind::rgb, 0, r, g, b};
+    }
+  };
+
+  // Libvterm's shapes of the cursor.
+  enum class CursorShape { block = 1, underline = 2, bar = 3 };
+
+  VtermScreen(int rows = 25, int columns = 80);
+  ~VtermScreen();
+  VtermScreen(const VtermScreen&) = delete;
+  VtermScreen& operator=(const VtermScreen&) = delete;
+
+  // The bytes a program wrote to the terminal, in any number of pieces (a sequence may be split).
+  void feed(std::string_view bytes);
+  // A new window size, as when the user resizes the terminal.
+  void resize(int rows, int columns);
+  int rows() const { return rows_; }
+  int columns() const { return columns_; }
+
+  // The text of a cell as UTF-8; a cell never written, or erased, is " ".
+  std::string text(int row, int column) const;
+  // The first character of a cell; U' ' for one never written or erased.
+  char32_t character(int row, int column) const;
+  // A whole row's text, one character per cell (erased cells as blanks), trailing blanks kept.
+  std::string row_text(int row) const;
+  Colour foreground(int row, int column) const;
+  Colour background(int row, int column) const;
+  bool blink(int row, int column) const;
+  bool bold(int row, int column) const;
+  bool reverse(int row, int column) const;
+
+  int cursor_row() const;
+  int cursor_column() const;
+  bool cursor_visible() const { return cursor_visible_; }
+  CursorShape cursor_shape() const { return cursor_shape_; }
+  bool cursor_blinking() const { return cursor_blink_; }
+
+  // Rows pushed off the top of the screen so far: a picture that scrolls the terminal shows here.
+  int scrolled_lines() const { return scrolled_lines_; }
+  // Bells rung so far (a BEL that reached the terminal).
+  int bells() const { return bells_; }
+  // What the terminal answered so far (to a cursor position report, for example), and forget it.
+  std::string take_replies();
+
+ private:
+  VTerm* vt_ = nullptr;
+  VTermScreen* screen_ = nullptr;
+  int rows_;
+  int columns_;
+  bool cursor_visible_ = true;
+  bool cursor_blink_ = true;
+  CursorShape cursor_shape_ = CursorShape::block;
+  int scrolled_lines_ = 0;
+  int bells_ = 0;
+  std::string replies_;
+};
+
+}  // namespace testing_support
