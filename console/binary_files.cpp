@@ -1,34 +1,234 @@
 #include "console/binary_files.hpp"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <string_view>
 
 #include "console/failure.hpp"
 
 namespace console {
 
-// Placeholder until the full file access lands: opens and writes without the checks.
-void FileTable::open_binary(const Text& name, int file_number) {
-  auto result = host_.open_existing(name, FileHost::Access::read_write);
-  if (result.refusal == FileRefusal::not_found) {
-    host_.create(name);
-    result = host_.open_existing(name, FileHost::Access::read_write);
+namespace {
+
+constexpr int first_file_number = 1;
+constexpr int last_file_number = 255;
+
+bool valid_file_number(int file_number) {
+  return file_number >= first_file_number && file_number <= last_file_number;
+}
+
+char to_upper(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+bool is_letter(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+bool is_separator(char c) {
+  return c == '/' || c == '\\';
+}
+
+// "KYBD:", "lpt1:x": a device word of four letters and a colon, in any letter case.
+bool names_device(const Text& name) {
+  static constexpr std::array<std::string_view, 9> devices{"KYBD", "SCRN", "CONS", "COM1", "COM2",
+                                                           "LPT1", "LPT2", "LPT3", "PIPE"};
+  if (name.size() < 5 || name[4] != ':') return false;
+  std::string word = name.substr(0, 4);
+  std::transform(word.begin(), word.end(), word.begin(), to_upper);
+  return std::find(devices.begin(), devices.end(), word) != devices.end();
+}
+
+// "C:zorbl.cfg": this system has no drive letters, so a name that starts with one names a drive
+// that is not there, like a drive whose directory cannot be read.
+bool names_drive(const Text& name) {
+  return name.size() >= 2 && is_letter(name[0]) && name[1] == ':';
+}
+
+bool forbidden_character(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  if (byte < 32 || byte >= 127) return true;
+  return std::string_view("\"+,:;<=>[]|*?").find(c) != std::string_view::npos;
+}
+
+// The rules of a file name: its characters, no wildcards, at most one dot in a component other
+// than "." and "..", and no rising above the root in a name from the root. They look at the name
+// only, never at the current directory, whose depth and characters are the host's business; the
+// host also judges the length.
+bool acceptable_name(const Text& name) {
+  if (std::any_of(name.begin(), name.end(), forbidden_character)) return false;
+  const bool from_root = is_separator(name.front());
+  int depth = 0;
+  std::size_t start = 0;
+  while (start <= name.size()) {
+    std::size_t end = start;
+    while (end < name.size() && !is_separator(name[end])) ++end;
+    const std::string_view component(name.data() + start, end - start);
+    if (component == "..") {
+      if (from_root && depth == 0) return false;
+      --depth;
+    } else if (!component.empty() && component != ".") {
+      if (std::count(component.begin(), component.end(), '.') > 1) return false;
+      ++depth;
+    }
+    start = end + 1;
   }
-  if (result.refusal != FileRefusal::none) throw Failure{error::path_file_access_error};
-  files_[static_cast<std::size_t>(file_number)] = OpenFile{result.handle, 0};
+  return true;
+}
+
+// The name as the host spells it: backslash and slash both separate components.
+std::string host_name(const Text& name) {
+  std::string spelled = name;
+  std::replace(spelled.begin(), spelled.end(), '\\', '/');
+  return spelled;
+}
+
+bool refuses_access(FileRefusal refusal) {
+  return refusal == FileRefusal::access_denied || refusal == FileRefusal::sharing_conflict ||
+         refusal == FileRefusal::read_only_medium;
+}
+
+FileHost::Access next_access(FileHost::Access access) {
+  return access == FileHost::Access::read_write ? FileHost::Access::write_only : FileHost::Access::read_only;
+}
+
+std::uint8_t creation_error(FileRefusal refusal) {
+  switch (refusal) {
+    case FileRefusal::directory_full:
+      return error::too_many_files;
+    case FileRefusal::path_not_found:
+      return error::path_not_found;
+    case FileRefusal::bad_name:
+      return error::bad_file_name;
+    case FileRefusal::out_of_memory:
+      return error::out_of_memory;
+    // A write-protected medium, as the PC's device-failure handler reports it.
+    case FileRefusal::read_only_medium:
+      return error::permission_denied;
+    case FileRefusal::io_error:
+      return error::device_io_error;
+    default:
+      return error::path_file_access_error;
+  }
+}
+
+std::uint8_t open_error(FileRefusal refusal) {
+  switch (refusal) {
+    // Only after the file was created: it is gone again when opened.
+    case FileRefusal::not_found:
+      return error::file_not_found;
+    case FileRefusal::path_not_found:
+      return error::path_not_found;
+    case FileRefusal::sharing_conflict:
+      return error::permission_denied;
+    case FileRefusal::not_a_regular_file:
+      return error::device_unavailable;
+    case FileRefusal::bad_name:
+      return error::bad_file_name;
+    case FileRefusal::out_of_memory:
+      return error::out_of_memory;
+    case FileRefusal::io_error:
+      return error::device_io_error;
+    default:
+      return error::path_file_access_error;
+  }
+}
+
+// `write_refusal` is why the open could not get write access, when it could not.
+std::uint8_t write_error(FileRefusal refusal, FileRefusal write_refusal) {
+  switch (refusal) {
+    case FileRefusal::io_error:
+      return error::device_fault;
+    case FileRefusal::read_only_medium:
+    case FileRefusal::sharing_conflict:
+      return error::permission_denied;
+    case FileRefusal::access_denied:
+      // The descriptor is read-only; a write-protected medium or another program's hold on the
+      // file is what the user has to hear about, as the PC reports it at the first write.
+      return write_refusal == FileRefusal::read_only_medium || write_refusal == FileRefusal::sharing_conflict
+                 ? error::permission_denied
+                 : error::path_file_access_error;
+    case FileRefusal::out_of_memory:
+      return error::out_of_memory;
+    default:
+      return error::path_file_access_error;
+  }
+}
+
+std::uint8_t close_error(FileRefusal refusal) {
+  switch (refusal) {
+    case FileRefusal::sharing_conflict:
+      return error::permission_denied;
+    case FileRefusal::io_error:
+      return error::device_io_error;
+    case FileRefusal::no_space:
+      return error::disk_full;
+    default:
+      return error::path_file_access_error;
+  }
+}
+
+}  // namespace
+
+void FileTable::open_binary(const Text& name, int file_number) {
+  if (name.empty()) throw Failure{error::bad_file_name_or_number};
+  if (names_device(name) || names_drive(name)) throw Failure{error::device_unavailable};
+  if (!acceptable_name(name)) throw Failure{error::bad_file_name};
+  // -1 is reserved for this layer's own use and refused like any other number out of range.
+  if (!valid_file_number(file_number)) throw Failure{error::bad_file_name_or_number};
+  if (slot(file_number)) throw Failure{error::file_already_open};
+
+  const std::string spelled = host_name(name);
+  FileHost::Access access = FileHost::Access::read_write;
+  FileHost::OpenResult opened = host_.open_existing(spelled, access);
+  if (opened.refusal == FileRefusal::not_found) {
+    // The created file stays even when the open that follows fails.
+    if (const FileRefusal refusal = host_.create(spelled); refusal != FileRefusal::none) {
+      throw Failure{creation_error(refusal)};
+    }
+    opened = host_.open_existing(spelled, access);
+  }
+  // A file that may be read but not written opens; the refusal shows at the first write.
+  FileRefusal write_refusal = FileRefusal::none;
+  while (refuses_access(opened.refusal) && access != FileHost::Access::read_only) {
+    write_refusal = opened.refusal;
+    access = next_access(access);
+    opened = host_.open_existing(spelled, access);
+  }
+  if (opened.refusal != FileRefusal::none) throw Failure{open_error(opened.refusal)};
+
+  slot(file_number) =
+      OpenFile{opened.handle, 0, access == FileHost::Access::read_only ? write_refusal : FileRefusal::none};
 }
 
 void FileTable::write_at(int file_number, std::int32_t position, const Text& bytes) {
-  auto& file = files_[static_cast<std::size_t>(file_number)];
-  host_.seek(file->handle, position - 1);
-  host_.write(file->handle, bytes);
+  if (position < 1) throw Failure{error::bad_record_number};
+  if (!is_open(file_number)) throw Failure{error::bad_file_name_or_number};
+  if (bytes.empty()) return;
+
+  OpenFile& file = *slot(file_number);
+  file.position = static_cast<std::int64_t>(position) - 1;
+  if (host_.seek(file.handle, file.position) != FileRefusal::none) throw Failure{error::bad_record_number};
+
+  const FileHost::WriteResult result = host_.write(file.handle, bytes);
+  file.position += static_cast<std::int64_t>(result.written);
+  if (result.written < bytes.size() &&
+      (result.refusal == FileRefusal::none || result.refusal == FileRefusal::no_space)) {
+    // What was written stays written; the file is given up before the report.
+    host_.close(file.handle);
+    slot(file_number).reset();
+    throw Failure{error::disk_full};
+  }
+  if (result.refusal != FileRefusal::none) throw Failure{write_error(result.refusal, file.write_refusal)};
 }
 
 void FileTable::close_file(int file_number) {
-  if (file_number < 1 || file_number > 255) return;
-  auto& file = files_[static_cast<std::size_t>(file_number)];
-  if (!file) return;
-  host_.close(file->handle);
-  file.reset();
+  if (!is_open(file_number)) return;
+  const FileHost::Handle handle = slot(file_number)->handle;
+  // The number is free again even when the host refuses the close.
+  slot(file_number).reset();
+  if (const FileRefusal refusal = host_.close(handle); refusal != FileRefusal::none) {
+    throw Failure{close_error(refusal)};
+  }
 }
 
 void FileTable::close_all() noexcept {
@@ -39,13 +239,24 @@ void FileTable::close_all() noexcept {
 }
 
 bool FileTable::is_open(int file_number) const {
-  return file_number >= 1 && file_number <= 255 && files_[static_cast<std::size_t>(file_number)].has_value();
+  return valid_file_number(file_number) && files_[static_cast<std::size_t>(file_number)].has_value();
 }
 
 std::int16_t round_to_int(float value) {
-  return static_cast<std::int16_t>(std::nearbyint(value));
+  if (!std::isfinite(value)) throw Failure{error::overflow};
+  // Worked out in double, where every float and its distance to the whole numbers around it are
+  // exact, so that the result does not depend on the rounding mode in force.
+  const double exact = value;
+  double whole = std::floor(exact);
+  const double fraction = exact - whole;
+  if (fraction > 0.5 || (fraction == 0.5 && std::fmod(whole, 2.0) != 0.0)) whole += 1.0;
+  if (whole < -32768.0 || whole > 32767.0) throw Failure{error::overflow};
+  return static_cast<std::int16_t>(whole);
 }
 
-Text byte_of(int code) { return Text(1, static_cast<char>(code)); }
+Text byte_of(int code) {
+  if (code < 0 || code > 255) throw Failure{error::illegal_function_call};
+  return Text(1, static_cast<char>(static_cast<unsigned char>(code)));
+}
 
 }  // namespace console

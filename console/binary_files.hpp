@@ -1,6 +1,7 @@
 #pragma once
 // Binary file access: files opened by name under a small number, bytes replaced at a position
-// counted from 1. Every failure throws Failure with its error number.
+// counted from 1, and the two conversions that turn a number into the one-byte text written.
+// Every failure throws Failure with its error number; nothing returns an error code.
 
 #include <array>
 #include <cstdint>
@@ -15,8 +16,13 @@ class FileTable {
  public:
   explicit FileTable(FileHost& host) : host_(host) {}
 
+  // Opens `name` under `file_number` (1..255) for reading and writing, else writing only, else
+  // reading only; a missing file is created empty first. Never shortens a file.
   void open_binary(const Text& name, int file_number);
+  // Writes all of `bytes` from `position` (1 is the first byte) in one write; a write past the end
+  // grows the file with zero bytes. A short write closes the file and fails with "Disk full".
   void write_at(int file_number, std::int32_t position, const Text& bytes);
+  // Closes the file and frees its number; a free number is left alone.
   void close_file(int file_number);
   // Closes every open file; used by the closing sequence, never fails.
   void close_all() noexcept;
@@ -26,14 +32,20 @@ class FileTable {
   struct OpenFile {
     FileHost::Handle handle;
     std::int64_t position;  // offset of the next byte
+    // Why writing was refused when the file could be opened for reading only; none otherwise.
+    FileRefusal write_refusal;
   };
+  std::optional<OpenFile>& slot(int file_number) { return files_[static_cast<std::size_t>(file_number)]; }
+
   FileHost& host_;
-  std::array<std::optional<OpenFile>, 256> files_{};
+  std::array<std::optional<OpenFile>, 256> files_{};  // index 0 is never used
 };
 
-// Rounds to the nearest whole number, ties to even; Failure "Overflow" outside -32768..32767.
+// Rounds to the nearest whole number, ties to even; Failure "Overflow" outside -32768..32767 or
+// when the value is not finite.
 std::int16_t round_to_int(float value);
-// A text of one byte; Failure "Illegal function call" outside 0..255.
+// A text of one byte (0 gives one zero byte, not the empty text); Failure "Illegal function call"
+// outside 0..255.
 Text byte_of(int code);
 
 }  // namespace console

@@ -1,7 +1,9 @@
 #pragma once
 // The host's file services, as the binary file access needs them: open existing without
-// truncating, create, seek from the start, write, close, and the reason of a refusal.
+// truncating, create, seek from the start, write, close, and the reason of a refusal. The host
+// tells causes apart; the console chooses the message for each.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -11,18 +13,18 @@ namespace console {
 // Why the host refused a file service, in the terms the error messages are chosen by.
 enum class FileRefusal : std::uint8_t {
   none,
-  not_found,             // the file does not exist
-  path_not_found,        // a directory on the way does not exist
-  access_denied,         // the access asked for is not allowed
-  sharing_conflict,      // another program holds the file locked
-  directory_full,        // no room for another directory entry
-  no_handle,             // no free descriptor
-  not_a_regular_file,    // a device, a pipe, a socket
+  not_found,           // no entry of that name, while its directory is there
+  path_not_found,      // a directory on the way does not exist, or is not a directory
+  access_denied,       // the access asked for is not allowed (also: a write on a read-only descriptor)
+  sharing_conflict,    // another program holds the file in a way that excludes this access
+  directory_full,      // no room for another directory entry
+  no_handle,           // no free descriptor
+  not_a_regular_file,  // a device, a pipe, a socket
   is_directory,
-  bad_name,              // too long, or a loop of links
+  bad_name,  // too long for the host, or a loop of links
   out_of_memory,
   read_only_medium,
-  no_space,              // the medium or the file size limit is full
+  no_space,  // the medium, the quota or the file size limit is full
   io_error,
   other,
 };
@@ -42,12 +44,19 @@ class FileHost {
     FileRefusal refusal = FileRefusal::none;
   };
 
-  // Opens an existing file without truncating it.
+  // Opens an existing regular file without truncating it. When the last part of the name does
+  // not exist as spelled, the entry of its directory that matches it without regard to letter
+  // case is opened instead. A name that is not a regular file is refused (not_a_regular_file,
+  // is_directory) without anything being written to it, and nothing stays open on a refusal.
   virtual OpenResult open_existing(const std::string& name, Access access) = 0;
-  // Creates an empty file and closes it again.
+  // Creates an empty file as spelled and closes it again; never follows or replaces an entry that
+  // is already there (the open that follows then decides).
   virtual FileRefusal create(const std::string& name) = 0;
+  // Moves the file pointer to `offset` bytes from the start.
   virtual FileRefusal seek(Handle handle, std::int64_t offset) = 0;
+  // One write of all the bytes at the file pointer; `written` may be short of the size.
   virtual WriteResult write(Handle handle, std::string_view bytes) = 0;
+  // The handle is gone afterwards, whatever the result.
   virtual FileRefusal close(Handle handle) = 0;
 };
 

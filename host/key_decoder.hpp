@@ -8,12 +8,28 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/keystroke.hpp"
+#include "host/key_table.hpp"
 
 namespace host {
 
 using Clock = std::chrono::steady_clock;
+
+// A terminal's answer to a question asked at start. Answers are kept apart from the keys and never
+// become keystrokes.
+struct TerminalReply {
+  enum class Kind : std::uint8_t {
+    keyboard_flags,     // CSI ? flags u: the keyboard protocol is there; numbers: its flags in force
+    device_attributes,  // CSI ? ... c: the primary device attributes; numbers: the attributes
+    mode_report,        // CSI ? mode ; value $ y: a private mode's state; numbers: mode, value
+  };
+  Kind kind = Kind::device_attributes;
+  std::vector<std::uint32_t> numbers;
+
+  friend bool operator==(const TerminalReply&, const TerminalReply&) = default;
+};
 
 class KeyDecoder {
  public:
@@ -27,18 +43,35 @@ class KeyDecoder {
   KeyDecoder();
   explicit KeyDecoder(Options options);
 
-  // Takes bytes that arrived from the terminal at `now`.
+  // Takes bytes that arrived from the terminal at `now`. A sequence held since before `now` whose
+  // wait is over is decided first: late bytes do not join it.
   void feed(std::string_view bytes, Clock::time_point now);
   // The next complete keystroke; a partial sequence completes as what it is once its wait is over.
   std::optional<console::Keystroke> next(Clock::time_point now);
   // When a partial sequence is held: the moment at which it is decided without further bytes.
   std::optional<Clock::time_point> deadline() const;
+  // The next answer of the terminal to a start-up question, in the order they arrived.
+  std::optional<TerminalReply> next_reply();
 
  private:
+  // What is being thrown away of a sequence too long to hold.
+  enum class Skip : std::uint8_t { nothing, control_sequence, string, string_or_bell };
+
+  bool holding() const { return !pending_.empty() || skip_ != Skip::nothing; }
+  void decide_if_wait_over(Clock::time_point now);
+  // Turns the held bytes into keys and replies as far as they go; with `wait_over`, a partial
+  // sequence at the end is decided as it stands.
+  void decode(bool wait_over);
+  // Goes on throwing away a skipped sequence from `position`; false when the bytes ran out first.
+  bool skip(std::size_t& position, bool wait_over);
+
   Options options_;
+  KeyTable table_;
   std::string pending_;
-  Clock::time_point pending_since_{};
+  Clock::time_point pending_since_{};  // when the last of the held bytes arrived
+  Skip skip_ = Skip::nothing;
   std::deque<console::Keystroke> ready_;
+  std::deque<TerminalReply> replies_;
 };
 
 }  // namespace host

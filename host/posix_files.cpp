@@ -1,51 +1,280 @@
 #include "host/posix_files.hpp"
 
-#include <cerrno>
-
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <optional>
+#include <string>
+#include <string_view>
 
 namespace host {
 
 using console::FileRefusal;
 
-// Placeholder until the full mapping of causes lands.
 namespace {
-FileRefusal refusal_of(int error) {
+
+// A descriptor owned for the length of one service.
+class Descriptor {
+ public:
+  explicit Descriptor(int fd) : fd_(fd) {}
+  ~Descriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+
+  int get() const { return fd_; }
+  int release() {
+    const int fd = fd_;
+    fd_ = -1;
+    return fd;
+  }
+
+ private:
+  int fd_;
+};
+
+// Causes that mean the same whichever service met them.
+FileRefusal common_refusal(int error) {
   switch (error) {
-    case ENOENT: return FileRefusal::not_found;
-    case EACCES: case EPERM: return FileRefusal::access_denied;
-    default: return FileRefusal::other;
+    case ENOMEM:
+      return FileRefusal::out_of_memory;
+    case EIO:
+      return FileRefusal::io_error;
+    case EROFS:
+      return FileRefusal::read_only_medium;
+    case EMFILE:
+    case ENFILE:
+      return FileRefusal::no_handle;
+    case ENAMETOOLONG:
+    case ELOOP:
+      return FileRefusal::bad_name;
+    default:
+      return FileRefusal::other;
   }
 }
+
+FileRefusal open_refusal(int error) {
+  switch (error) {
+    case ENOENT:
+      return FileRefusal::not_found;
+    case ENOTDIR:
+      return FileRefusal::path_not_found;
+    case EACCES:
+    case EPERM:
+      return FileRefusal::access_denied;
+    // A program being run from the file, or a lease another program holds on it.
+    case ETXTBSY:
+    case EAGAIN:
+      return FileRefusal::sharing_conflict;
+    case EISDIR:
+      return FileRefusal::is_directory;
+    // A pipe without a reader, a socket, a device whose driver is missing.
+    case ENXIO:
+    case ENODEV:
+      return FileRefusal::not_a_regular_file;
+    default:
+      return common_refusal(error);
+  }
+}
+
+FileRefusal create_refusal(int error) {
+  switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+      return FileRefusal::directory_full;
+    case ENOENT:
+    case ENOTDIR:
+      return FileRefusal::path_not_found;
+    case EACCES:
+    case EPERM:
+      return FileRefusal::access_denied;
+    case EISDIR:
+      return FileRefusal::is_directory;
+    default:
+      return common_refusal(error);
+  }
+}
+
+FileRefusal write_refusal(int error) {
+  switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+      return FileRefusal::no_space;
+    // EBADF: the descriptor was opened for reading only.
+    case EBADF:
+    case EACCES:
+    case EPERM:
+      return FileRefusal::access_denied;
+    default:
+      return common_refusal(error);
+  }
+}
+
+FileRefusal close_refusal(int error) {
+  switch (error) {
+    // Written data that a network file system could not store after all.
+    case ENOSPC:
+    case EDQUOT:
+      return FileRefusal::no_space;
+    default:
+      return common_refusal(error);
+  }
+}
+
+int access_flags(console::FileHost::Access access) {
+  switch (access) {
+    case console::FileHost::Access::read_write:
+      return O_RDWR;
+    case console::FileHost::Access::write_only:
+      return O_WRONLY;
+    case console::FileHost::Access::read_only:
+      return O_RDONLY;
+  }
+  return O_RDONLY;
+}
+
+int open_retrying(int directory, const char* name, int flags, mode_t mode = 0) {
+  int fd;
+  do {
+    fd = ::openat(directory, name, flags, mode);
+  } while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+// Opens `name` (relative to `directory`) when it is a regular file. The open does not wait: a
+// pipe without a writer or a device that is not ready would otherwise hold the program for good,
+// so it is opened without blocking, looked at, and refused unless it is a regular file. No
+// terminal becomes the controlling one by being opened here.
+console::FileHost::OpenResult open_regular(int directory, const std::string& name,
+                                           console::FileHost::Access access) {
+  const int flags = access_flags(access) | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+  Descriptor file(open_retrying(directory, name.c_str(), flags));
+  if (file.get() < 0) return {-1, open_refusal(errno)};
+
+  struct stat status {};
+  if (::fstat(file.get(), &status) != 0) return {-1, common_refusal(errno)};
+  if (S_ISDIR(status.st_mode)) return {-1, FileRefusal::is_directory};
+  if (!S_ISREG(status.st_mode)) return {-1, FileRefusal::not_a_regular_file};
+
+  const int status_flags = ::fcntl(file.get(), F_GETFL);
+  if (status_flags < 0 || ::fcntl(file.get(), F_SETFL, status_flags & ~O_NONBLOCK) != 0) {
+    return {-1, common_refusal(errno)};
+  }
+  return {file.release(), FileRefusal::none};
+}
+
+bool equal_ignoring_case(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    if (fold(a[i]) != fold(b[i])) return false;
+  }
+  return true;
+}
+
+// The entry of the directory whose name matches `wanted` without regard to the case of the letters
+// A to Z, other than `wanted` itself. Of several, the first in byte order (capitals before small
+// letters), so that the choice never depends on the order in which the directory lists them.
+std::optional<std::string> entry_matching_without_case(int directory, const std::string& wanted) {
+  const int listing_fd = ::fcntl(directory, F_DUPFD_CLOEXEC, 0);  // the listing takes this one over
+  if (listing_fd < 0) return std::nullopt;
+  DIR* listing = ::fdopendir(listing_fd);
+  if (listing == nullptr) {
+    ::close(listing_fd);
+    return std::nullopt;
+  }
+  std::optional<std::string> chosen;
+  while (const dirent* entry = ::readdir(listing)) {
+    const std::string_view name = entry->d_name;
+    if (name != wanted && equal_ignoring_case(name, wanted) && (!chosen || name < *chosen))
+      chosen = std::string(name);
+  }
+  ::closedir(listing);
+  return chosen;
+}
+
+struct SplitName {
+  std::string directory;
+  std::string last;
+};
+
+SplitName split_name(const std::string& name) {
+  const auto slash = name.find_last_of('/');
+  if (slash == std::string::npos) return {".", name};
+  return {slash == 0 ? std::string("/") : name.substr(0, slash), name.substr(slash + 1)};
+}
+
 }  // namespace
 
 PosixFiles::OpenResult PosixFiles::open_existing(const std::string& name, Access access) {
-  const int flags = access == Access::read_write ? O_RDWR : access == Access::write_only ? O_WRONLY : O_RDONLY;
-  const int fd = ::open(name.c_str(), flags | O_CLOEXEC);
-  if (fd < 0) return {-1, refusal_of(errno)};
-  return {fd, FileRefusal::none};
+  const OpenResult as_spelled = open_regular(AT_FDCWD, name, access);
+  if (as_spelled.refusal != FileRefusal::not_found) return as_spelled;
+
+  // Missing as spelled: either a directory on the way is missing, or the file is, and then an
+  // entry in other letter case (games unpacked from old archives keep ZORBL.CFG) stands for it.
+  const SplitName split = split_name(name);
+  Descriptor directory(open_retrying(AT_FDCWD, split.directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (directory.get() < 0) {
+    switch (errno) {
+      case ENOENT:
+      case ENOTDIR:
+        return {-1, FileRefusal::path_not_found};
+      // A directory that may be searched but not listed: no other spelling can be found.
+      case EACCES:
+        return {-1, FileRefusal::not_found};
+      default:
+        return {-1, open_refusal(errno)};
+    }
+  }
+  const auto match = entry_matching_without_case(directory.get(), split.last);
+  if (!match) return {-1, FileRefusal::not_found};
+  return open_regular(directory.get(), *match, access);
 }
 
 FileRefusal PosixFiles::create(const std::string& name) {
-  const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd < 0) return refusal_of(errno);
+  // O_EXCL: an entry that appeared meanwhile, or a link, is neither followed nor emptied.
+  const int fd =
+      open_retrying(AT_FDCWD, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+  if (fd < 0) return errno == EEXIST ? FileRefusal::none : create_refusal(errno);
   ::close(fd);
   return FileRefusal::none;
 }
 
 FileRefusal PosixFiles::seek(Handle handle, std::int64_t offset) {
-  return ::lseek(handle, offset, SEEK_SET) < 0 ? refusal_of(errno) : FileRefusal::none;
+  return ::lseek(handle, static_cast<off_t>(offset), SEEK_SET) < 0 ? common_refusal(errno)
+                                                                   : FileRefusal::none;
 }
 
 PosixFiles::WriteResult PosixFiles::write(Handle handle, std::string_view bytes) {
-  const ssize_t n = ::write(handle, bytes.data(), bytes.size());
-  if (n < 0) return {0, refusal_of(errno)};
-  return {static_cast<std::size_t>(n), FileRefusal::none};
+  // A write past the file size limit raises SIGXFSZ, whose default ends the process on the spot;
+  // ignored for the length of the write, the limit shows as EFBIG and is reported as a full disk.
+  struct sigaction ignore {};
+  struct sigaction previous {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  const bool replaced = ::sigaction(SIGXFSZ, &ignore, &previous) == 0;
+
+  ssize_t written;
+  do {
+    written = ::write(handle, bytes.data(), bytes.size());
+  } while (written < 0 && errno == EINTR);
+  const int error = errno;
+
+  if (replaced) ::sigaction(SIGXFSZ, &previous, nullptr);
+  if (written < 0) return {0, write_refusal(error)};
+  return {static_cast<std::size_t>(written), FileRefusal::none};
 }
 
 FileRefusal PosixFiles::close(Handle handle) {
-  return ::close(handle) < 0 ? refusal_of(errno) : FileRefusal::none;
+  // Linux frees the descriptor even when close is interrupted; it must not be closed again.
+  if (::close(handle) == 0 || errno == EINTR) return FileRefusal::none;
+  return close_refusal(errno);
 }
 
 }  // namespace host

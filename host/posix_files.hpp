@@ -1,5 +1,6 @@
 #pragma once
-// The file services of a POSIX system for the binary file access.
+// The file services of a POSIX system for the binary file access: descriptors, directories and
+// the errno of each refusal, told apart into the causes the console chooses messages by.
 
 #include "console/file_host.hpp"
 

@@ -1,0 +1,499 @@
+// Binary file access on a real file system in a temporary directory: the checks of the open in
+// their order, positioned writes and growth, the short write, closes, and the two conversions.
+// Each failure is checked by its report line on redirected standard output.
+
+#include "console/binary_files.hpp"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cfenv>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "console/failure.hpp"
+#include "host/posix_files.hpp"
+#include "tests/support/memory_host.hpp"
+#include "tests/support/temp_dir.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using console::CallSite;
+using console::Console;
+using testing_support::TempDir;
+
+// The site every operation of these tests is called from, and the report line it gives.
+constexpr CallSite site{0x1234, 0x0056};
+
+std::string report_line(const std::string& message) {
+  return "\r\n" + message + " in module ZORB     at address 1234:0056\r\n";
+}
+
+struct Outcome {
+  std::string output;
+  int exit_status;
+};
+
+// One whole run on the memory host with the real files; the report goes to standard output.
+Outcome run(const std::function<void(Console&)>& program) {
+  testing_support::MemoryRun memory;
+  Console con(memory.ports());
+  const int status = con.run(program);
+  return {memory.out.text, status};
+}
+
+Outcome ended_normally() {
+  return {"", console::exit_status::normal};
+}
+Outcome failed_with(const std::string& message) {
+  return {report_line(message), console::exit_status::fatal_report};
+}
+
+void expect_outcome(const Outcome& actual, const Outcome& expected) {
+  EXPECT_EQ(actual.output, expected.output);
+  EXPECT_EQ(actual.exit_status, expected.exit_status);
+}
+
+std::vector<std::string> entries(const fs::path& directory) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(directory))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// How many descriptors the process holds, so that a refused open can be seen to keep none.
+std::size_t open_descriptors() {
+  std::size_t count = 0;
+  for ([[maybe_unused]] const auto& entry : fs::directory_iterator("/proc/self/fd")) ++count;
+  return count;
+}
+
+std::string with_byte(std::string bytes, std::size_t offset, char value) {
+  bytes.at(offset) = value;
+  return bytes;
+}
+
+// --- open_binary -----------------------------------------------------------------------------
+
+struct OpenCheck {
+  std::string name;
+  int file_number;
+  std::string message;
+};
+
+void PrintTo(const OpenCheck& check, std::ostream* out) {
+  *out << "open_binary(" << ::testing::PrintToString(check.name) << ", " << check.file_number << ")";
+}
+
+class OpenBinaryChecks : public ::testing::TestWithParam<OpenCheck> {};
+
+TEST_P(OpenBinaryChecks, FailWithTheirMessageAndLeaveNothingBehind) {
+  TempDir dir(true);
+  const OpenCheck& check = GetParam();
+  expect_outcome(run([&](Console& c) { c.open_binary(check.name, check.file_number, site); }),
+                 failed_with(check.message));
+  EXPECT_TRUE(entries(dir.path()).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    InTheirOrder, OpenBinaryChecks,
+    ::testing::Values(
+        // The empty name comes first, before the number.
+        OpenCheck{"", 1, "Bad file name or number"}, OpenCheck{"", 0, "Bad file name or number"},
+        // Device words with a colon, in any letter case, with or without more behind the colon.
+        OpenCheck{"KYBD:", 1, "Device unavailable"}, OpenCheck{"scrn:", 1, "Device unavailable"},
+        OpenCheck{"Cons:", 1, "Device unavailable"}, OpenCheck{"com1:", 1, "Device unavailable"},
+        OpenCheck{"COM2:", 1, "Device unavailable"}, OpenCheck{"lpt1:printer", 1, "Device unavailable"},
+        OpenCheck{"Lpt2:", 1, "Device unavailable"}, OpenCheck{"LPT3:x", 1, "Device unavailable"},
+        OpenCheck{"pIpE:", 1, "Device unavailable"}, OpenCheck{"kybd:", 0, "Device unavailable"},
+        // A drive letter names a drive this system does not have.
+        OpenCheck{"c:zorbl.cfg", 1, "Device unavailable"}, OpenCheck{"A:", 1, "Device unavailable"},
+        // Characters, wildcards and components of the name.
+        OpenCheck{"zorbl.*", 1, "Bad file name"}, OpenCheck{"zorbl.cf?", 1, "Bad file name"},
+        OpenCheck{"*", 0, "Bad file name"}, OpenCheck{"zo\"rbl.cfg", 1, "Bad file name"},
+        OpenCheck{"zorbl+.cfg", 1, "Bad file name"}, OpenCheck{"zorbl,.cfg", 1, "Bad file name"},
+        OpenCheck{"zorb:.cfg", 1, "Bad file name"}, OpenCheck{"zorbl;.cfg", 1, "Bad file name"},
+        OpenCheck{"zorbl<.cfg", 1, "Bad file name"}, OpenCheck{"zorbl=.cfg", 1, "Bad file name"},
+        OpenCheck{"zorbl>.cfg", 1, "Bad file name"}, OpenCheck{"zorbl[.cfg", 1, "Bad file name"},
+        OpenCheck{"zorbl].cfg", 1, "Bad file name"}, OpenCheck{"zorbl|.cfg", 1, "Bad file name"},
+        OpenCheck{"zorbl\x01.cfg", 1, "Bad file name"}, OpenCheck{"zorbl.cf\x1f", 1, "Bad file name"},
+        OpenCheck{std::string("zorbl\0.cfg", 10), 1, "Bad file name"},
+        OpenCheck{"zorbl\x7f.cfg", 1, "Bad file name"}, OpenCheck{"zorbl\x82.cfg", 1, "Bad file name"},
+        OpenCheck{"zorbl.cfg.bak", 1, "Bad file name"}, OpenCheck{"a.b.c/zorbl.cfg", 1, "Bad file name"},
+        OpenCheck{".../zorbl.cfg", 1, "Bad file name"}, OpenCheck{"/..", 1, "Bad file name"},
+        OpenCheck{"/tmp/../../zorbl.cfg", 1, "Bad file name"},
+        OpenCheck{"\\..\\zorbl.cfg", 1, "Bad file name"},
+        // The file number, once the name has passed.
+        OpenCheck{"zorbl.cfg", 0, "Bad file name or number"},
+        OpenCheck{"zorbl.cfg", 256, "Bad file name or number"},
+        OpenCheck{"zorbl.cfg", -1, "Bad file name or number"},
+        OpenCheck{"zorbl.cfg", -32768, "Bad file name or number"},
+        OpenCheck{"zorbl.cfg", 32767, "Bad file name or number"}));
+
+TEST(OpenBinary, FileAlreadyOpenUnderThatNumber) {
+  TempDir dir(true);
+  expect_outcome(run([](Console& c) {
+                   c.open_binary("zorbl.cfg", 1, site);
+                   c.open_binary("zorbl.cfg", 1, site);
+                 }),
+                 failed_with("File already open"));
+}
+
+TEST(OpenBinary, NameIsCheckedBeforeFileAlreadyOpen) {
+  TempDir dir(true);
+  expect_outcome(run([](Console& c) {
+                   c.open_binary("zorbl.cfg", 1, site);
+                   c.open_binary("zorbl.*", 1, site);
+                 }),
+                 failed_with("Bad file name"));
+}
+
+TEST(OpenBinary, SameFileUnderTwoNumbers) {
+  TempDir dir(true);
+  expect_outcome(run([](Console& c) {
+                   c.open_binary("zorbl.cfg", 1, site);
+                   c.open_binary("zorbl.cfg", 255, site);
+                   c.write_at(1, 1, "a", site);
+                   c.write_at(255, 2, "b", site);
+                 }),
+                 ended_normally());
+  EXPECT_EQ(dir.read_file("zorbl.cfg"), "ab");
+}
+
+TEST(OpenBinary, ExistingFileKeepsLengthAndContents) {
+  TempDir dir(true);
+  const std::string sample = testing_support::sample_config();
+  ASSERT_EQ(sample.size(), 2400u);
+  dir.write_file("zorbl.cfg", sample);
+  expect_outcome(run([](Console& c) {
+                   c.open_binary("zorbl.cfg", 1, site);
+                   c.close_file(1, site);
+                 }),
+                 ended_normally());
+  EXPECT_EQ(dir.read_file("zorbl.cfg"), sample);
+}
+
+TEST(OpenBinary, MissingFileIsCreatedEmpty) {
+  TempDir dir(true);
+  expect_outcome(run([](Console& c) {
+                   c.open_binary("zorbl.cfg", 1, site);
+                   c.close_file(1, site);
+                 }),
+                 ended_normally());
+  ASSERT_TRUE(fs::is_regular_file(dir / "zorbl.cfg"));
+  EXPECT_EQ(fs::file_size(dir / "zorbl.cfg"), 0u);
+}
+
+// The name rules look at the name only; separators of both kinds, "." and ".." and any depth pass.
+TEST(OpenBinary, NamesThatPass) {
+  TempDir dir(true);
+  fs::path deep = "sub";
+  for (int level = 0; level < 12; ++level) deep /= "directory-level-" + std::to_string(level);
+  fs::create_directories(dir / deep);
+  const std::string deep_name = (deep / "zorbl.cfg").string();
+  ASSERT_GT(deep_name.size(), 129u);
+
+  expect_outcome(run([&](Console& c) {
+                   c.open_binary("./zorbl.cfg", 1, site);
+                   c.write_at(1, 1, "1", site);
+                   c.open_binary("sub\\..\\sub\\two.cfg", 2, site);
+                   c.write_at(2, 1, "2", site);
+                   c.open_binary(deep_name, 3, site);
+                   c.write_at(3, 1, "3", site);
+                 }),
+                 ended_normally());
+  EXPECT_EQ(dir.read_file("zorbl.cfg"), "1");
+  EXPECT_EQ(dir.read_file("sub/two.cfg"), "2");
+  EXPECT_EQ(dir.read_file(deep_name), "3");
+}
+
+// Lengths are the host's: a component or a whole name too long for it, and a loop of links.
+TEST(OpenBinary, NamesTheHostCannotTakeAreBadFileNames) {
+  TempDir dir(true);
+  std::string long_path;
+  while (long_path.size() <= 4096) long_path += "a/";
+  fs::create_symlink("zorbl.cfg", dir / "zorbl.cfg");
+
+  for (const std::string& name : {std::string(300, 'z'), long_path + "zorbl.cfg", std::string("zorbl.cfg")}) {
+    SCOPED_TRACE(name.substr(0, 40));
+    expect_outcome(run([&](Console& c) { c.open_binary(name, 1, site); }), failed_with("Bad file name"));
+  }
+}
+
+TEST(OpenBinary, MissingDirectoryOnTheWayIsPathNotFound) {
+  TempDir dir(true);
+  dir.write_file("plain", "x");
+  for (const std::string name : {"nowhere/zorbl.cfg", "nowhere/deeper/zorbl.cfg", "plain/zorbl.cfg"}) {
+    SCOPED_TRACE(name);
+    expect_outcome(run([&](Console& c) { c.open_binary(name, 1, site); }), failed_with("Path not found"));
+  }
+  EXPECT_EQ(entries(dir.path()), std::vector<std::string>{"plain"});
+}
+
+TEST(OpenBinary, RefusedOpensKeepNoDescriptor) {
+  TempDir dir(true);
+  fs::create_directory(dir / "directory.cfg");
+  ASSERT_EQ(::mkfifo((dir / "pipe.cfg").c_str(), 0666), 0);
+  fs::create_symlink("/dev/null", dir / "null.cfg");
+  const std::size_t before = open_descriptors();
+  expect_outcome(run([](Console& c) { c.open_binary("directory.cfg", 1, site); }),
+                 failed_with("Path/File access error"));
+  expect_outcome(run([](Console& c) { c.open_binary("pipe.cfg", 1, site); }),
+                 failed_with("Device unavailable"));
+  expect_outcome(run([](Console& c) { c.open_binary("null.cfg", 1, site); }),
+                 failed_with("Device unavailable"));
+  EXPECT_EQ(open_descriptors(), before);
+}
+
+// --- write_at --------------------------------------------------------------------------------
+
+struct WriteCheck {
+  int file_number;
+  std::int32_t position;
+  std::string message;
+};
+
+void PrintTo(const WriteCheck& check, std::ostream* out) {
+  *out << "write_at(" << check.file_number << ", " << check.position << ")";
+}
+
+class WriteAtChecks : public ::testing::TestWithParam<WriteCheck> {};
+
+// File number 1 is open; the position is tested before the number.
+TEST_P(WriteAtChecks, FailWithTheirMessageAndChangeNothing) {
+  TempDir dir(true);
+  dir.write_file("zorbl.cfg", "abc");
+  const WriteCheck& check = GetParam();
+  expect_outcome(run([&](Console& c) {
+                   c.open_binary("zorbl.cfg", 1, site);
+                   c.write_at(check.file_number, check.position, "x", site);
+                 }),
+                 failed_with(check.message));
+  EXPECT_EQ(dir.read_file("zorbl.cfg"), "abc");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    InTheirOrder, WriteAtChecks,
+    ::testing::Values(WriteCheck{1, 0, "Bad record number"}, WriteCheck{1, -1, "Bad record number"},
+                      WriteCheck{1, std::numeric_limits<std::int32_t>::min(), "Bad record number"},
+                      WriteCheck{2, 0, "Bad record number"}, WriteCheck{0, -1, "Bad record number"},
+                      WriteCheck{2, 1, "Bad file name or number"},
+                      WriteCheck{0, 1, "Bad file name or number"},
+                      WriteCheck{256, 1, "Bad file name or number"},
+                      WriteCheck{-1, 1, "Bad file name or number"}));
+
+TEST(WriteAt, ReplacesBytesAtThePositionOnly) {
+  TempDir dir(true);
+  const std::string sample = testing_support::sample_config();
+  dir.write_file("zorbl.cfg", sample);
+  expect_outcome(run([](Console& c) {
+                   c.open_binary("zorbl.cfg", 1, site);
+                   c.write_at(1, 1, "A", site);
+                   c.write_at(1, 10, "xyz", site);
+                   c.write_at(1, 2400, std::string(1, '\0'), site);
+                   c.close_file(1, site);
+                 }),
+                 ended_normally());
+  std::string expected = with_byte(sample, 0, 'A');
+  expected.replace(9, 3, "xyz");
+  expected = with_byte(expected, 2399, '\0');
+  EXPECT_EQ(dir.read_file("zorbl.cfg"), expected);
+}
+
+TEST(WriteAt, EmptyTextDoesNothing) {
+  TempDir dir(true);
+  dir.write_file("zorbl.cfg", "abc");
+  expect_outcome(run([](Console& c) {
+                   c.open_binary("zorbl.cfg", 1, site);
+                   c.write_at(1, 5000, "", site);
+                   c.close_file(1, site);
+                 }),
+                 ended_normally());
+  EXPECT_EQ(dir.read_file("zorbl.cfg"), "abc");
+}
+
+TEST(WriteAt, PastTheEndGrowsWithZeroBytes) {
+  TempDir dir(true);
+  expect_outcome(run([](Console& c) {
+                   c.open_binary("zorbl.cfg", 1, site);
+                   c.write_at(1, 2175, "\x03", site);
+                   c.close_file(1, site);
+                 }),
+                 ended_normally());
+  EXPECT_EQ(dir.read_file("zorbl.cfg"), std::string(2174, '\0') + "\x03");
+}
+
+// The last position there is: the offset does not overflow on its way to the host.
+TEST(WriteAt, LastPositionOfAll) {
+  TempDir dir(true);
+  constexpr std::int32_t last = std::numeric_limits<std::int32_t>::max();
+  expect_outcome(run([](Console& c) {
+                   c.open_binary("zorbl.cfg", 1, site);
+                   c.write_at(1, last, "z", site);
+                   c.close_file(1, site);
+                 }),
+                 ended_normally());
+  EXPECT_EQ(fs::file_size(dir / "zorbl.cfg"), static_cast<std::uintmax_t>(last));
+  const int fd = ::open((dir / "zorbl.cfg").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  char byte = 0;
+  EXPECT_EQ(::pread(fd, &byte, 1, last - 1), 1);
+  ::close(fd);
+  EXPECT_EQ(byte, 'z');
+}
+
+// A write that the file size limit cuts short: in a child, so that the limit stays there. What
+// was written stays, the number is free at once, and the failure is "Disk full".
+TEST(WriteAt, ShortWriteClosesTheFileAndFreesTheNumber) {
+  TempDir dir(true);
+  dir.write_file("zorbl.cfg", "");
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const rlimit limit{100, RLIM_INFINITY};
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(10);
+    host::PosixFiles files;
+    console::FileTable table(files);
+    const std::size_t before = open_descriptors();
+    table.open_binary("zorbl.cfg", 1);
+    try {
+      table.write_at(1, 100, "ab");
+      ::_exit(11);
+    } catch (const console::Failure& failure) {
+      if (failure.error_number != console::error::disk_full) ::_exit(12);
+    }
+    if (table.is_open(1)) ::_exit(13);
+    if (open_descriptors() != before) ::_exit(14);
+    table.open_binary("zorbl.cfg", 1);  // the number is free again
+    ::_exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "the child ended by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "step of the child that failed";
+  EXPECT_EQ(dir.read_file("zorbl.cfg"), std::string(99, '\0') + "a");
+}
+
+// --- close_file ------------------------------------------------------------------------------
+
+TEST(CloseFile, FreeNumbersAreLeftAlone) {
+  TempDir dir(true);
+  expect_outcome(run([](Console& c) {
+                   for (int number : {1, 0, 255, 256, -1}) c.close_file(number, site);
+                   c.open_binary("zorbl.cfg", 1, site);
+                   c.close_file(1, site);
+                   c.close_file(1, site);
+                 }),
+                 ended_normally());
+}
+
+TEST(CloseFile, FreesTheNumberAndTheDescriptor) {
+  TempDir dir(true);
+  const std::size_t before = open_descriptors();
+  expect_outcome(run([&](Console& c) {
+                   for (int turn = 0; turn < 3; ++turn) {
+                     c.open_binary("zorbl.cfg", 1, site);
+                     c.write_at(1, turn + 1, std::string(1, static_cast<char>('a' + turn)), site);
+                     c.close_file(1, site);
+                     EXPECT_EQ(open_descriptors(), before);
+                   }
+                 }),
+                 ended_normally());
+  EXPECT_EQ(dir.read_file("zorbl.cfg"), "abc");
+}
+
+// The files still open at a fatal report are closed by it.
+TEST(CloseFile, ReportClosesOpenFiles) {
+  TempDir dir(true);
+  const std::size_t before = open_descriptors();
+  expect_outcome(run([](Console& c) {
+                   c.open_binary("zorbl.cfg", 1, site);
+                   c.open_binary("other.cfg", 7, site);
+                   c.write_at(3, 1, "x", site);
+                 }),
+                 failed_with("Bad file name or number"));
+  EXPECT_EQ(open_descriptors(), before);
+}
+
+// --- round_to_int and byte_of ----------------------------------------------------------------
+
+struct Rounding {
+  float value;
+  std::int16_t whole;
+};
+
+void PrintTo(const Rounding& rounding, std::ostream* out) {
+  *out << rounding.value << " to " << rounding.whole;
+}
+
+class RoundToInt : public ::testing::TestWithParam<Rounding> {};
+
+TEST_P(RoundToInt, NearestWithTiesToEven) {
+  EXPECT_EQ(console::round_to_int(GetParam().value), GetParam().whole) << GetParam().value;
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, RoundToInt,
+                         ::testing::Values(Rounding{2.5f, 2}, Rounding{3.5f, 4}, Rounding{-2.5f, -2},
+                                           Rounding{4.5f, 4}, Rounding{4.51f, 5}, Rounding{254.5f, 254},
+                                           Rounding{255.5f, 256}, Rounding{-0.5f, 0}, Rounding{0.5f, 0},
+                                           Rounding{-1.5f, -2}, Rounding{0.49999997f, 0},
+                                           Rounding{2.4999998f, 2}, Rounding{-0.0f, 0}, Rounding{17.0f, 17},
+                                           Rounding{32767.4f, 32767}, Rounding{-32768.5f, -32768},
+                                           Rounding{-32767.5f, -32768}, Rounding{32766.5f, 32766}));
+
+// The rounding does not follow the floating-point environment's mode.
+TEST(RoundToIntMode, TiesGoToEvenWhateverTheRoundingMode) {
+  for (int mode : {FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO}) {
+    const int previous = std::fegetround();
+    ASSERT_EQ(std::fesetround(mode), 0);
+    const std::int16_t up = console::round_to_int(2.5f);
+    const std::int16_t down = console::round_to_int(-3.5f);
+    const std::int16_t near = console::round_to_int(4.51f);
+    std::fesetround(previous);
+    EXPECT_EQ(up, 2);
+    EXPECT_EQ(down, -4);
+    EXPECT_EQ(near, 5);
+  }
+}
+
+class RoundToIntOverflow : public ::testing::TestWithParam<float> {};
+
+TEST_P(RoundToIntOverflow, IsReported) {
+  const float value = GetParam();
+  expect_outcome(run([&](Console& c) { c.round_to_int(value, site); }), failed_with("Overflow"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, RoundToIntOverflow,
+                         ::testing::Values(32767.5f, -32768.6f, 32768.0f, -32769.0f, 1e30f, -1e30f,
+                                           std::numeric_limits<float>::infinity(),
+                                           -std::numeric_limits<float>::infinity(),
+                                           std::numeric_limits<float>::quiet_NaN()));
+
+TEST(ByteOf, OneByteTextsOverTheWholeRange) {
+  EXPECT_EQ(console::byte_of(0), std::string(1, '\0'));
+  EXPECT_EQ(console::byte_of(0).size(), 1u);
+  EXPECT_EQ(console::byte_of(3), "\x03");
+  EXPECT_EQ(console::byte_of(65), "A");
+  EXPECT_EQ(console::byte_of(255), "\xFF");
+}
+
+class ByteOfOutOfRange : public ::testing::TestWithParam<int> {};
+
+TEST_P(ByteOfOutOfRange, IsIllegalFunctionCall) {
+  const int code = GetParam();
+  expect_outcome(run([&](Console& c) { c.byte_of(code, site); }), failed_with("Illegal function call"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, ByteOfOutOfRange, ::testing::Values(256, -1, 32767, -32768));
+
+}  // namespace
