@@ -1,7 +1,8 @@
 // The key decoder on arbitrary byte streams: it never crashes and never leaves a decision waiting
-// past its deadline; it gives the same keystrokes whether the stream comes whole, byte by byte or
-// cut in two at any point; it gives only keystrokes of the keyboard model; and on streams of plain
-// characters and complete escape sequences no byte of a sequence becomes a typed character.
+// past its deadline; it gives the same keystrokes and terminal replies whether the stream comes
+// whole, byte by byte or cut in two at any point; it gives only keystrokes of the keyboard model; and
+// on streams of plain characters and complete escape sequences no byte of a sequence becomes a typed
+// character.
 //
 // Input: the first byte chooses the stream and the options (bit 0: a stream built of plain characters
 // and sequences from the rest, otherwise the rest as it is; bit 1: the erase character is 8 instead of
@@ -10,6 +11,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,13 +26,16 @@ namespace {
 using console::Keystroke;
 using host::Clock;
 
-// Every part arrives at the same moment, so that no lone Escape's wait runs out between two parts;
-// the last drain is long after every deadline.
-const Clock::time_point arrival = Clock::time_point{} + std::chrono::hours(24);
-const Clock::time_point long_after = arrival + std::chrono::hours(1);
+// Within one decode every part arrives at the same moment, so that no lone Escape's wait runs out
+// between two parts; the last drain is long after every deadline. The next decode on the same
+// decoder comes later still.
+constexpr Clock::duration settle_time = std::chrono::hours(1);
 
-// Built streams stop growing here: every cut of a stream is decoded, so the work grows with the square.
-constexpr std::size_t stream_limit = 320;
+// Built streams stop growing here.
+constexpr std::size_t stream_limit = 200;
+// Streams up to this long are cut at every point; longer ones at this many points chosen by the
+// input's hash, since each cut decodes the whole stream again.
+constexpr std::size_t cut_points = 24;
 
 void print_bytes(const char* label, std::string_view bytes) {
   std::fprintf(stderr, "%s (%zu bytes):", label, bytes.size());
@@ -67,10 +72,35 @@ void drain(host::KeyDecoder& decoder, Clock::time_point now, std::size_t bytes_f
   }
 }
 
-// Feeds the parts one after the other, taking what is decided after each, then the rest.
-std::vector<Keystroke> decode(const std::vector<std::string_view>& parts, host::KeyDecoder::Options options) {
-  host::KeyDecoder decoder(options);
+struct Decoded {
   std::vector<Keystroke> keys;
+  std::vector<host::TerminalReply> replies;
+  friend bool operator==(const Decoded&, const Decoded&) = default;
+};
+
+// A decoder that has taken nothing yet, for each erase character, copied rather than built: building
+// the key table anew for every input would take most of the run.
+host::KeyDecoder fresh_decoder(std::uint8_t erase_character) {
+  static const host::KeyDecoder erase_127({.erase_character = 127});
+  static const host::KeyDecoder erase_8({.erase_character = 8});
+  return erase_character == 8 ? erase_8 : erase_127;
+}
+
+// A decoder and its clock. Once it has decided everything it was given, a decoder takes the next
+// stream as a new one would: a host keeps one decoder for the whole session.
+struct TimedDecoder {
+  host::KeyDecoder decoder;
+  Clock::time_point now = Clock::time_point{} + std::chrono::hours(24);
+};
+
+// Feeds the parts one after the other, taking what is decided after each, then the rest.
+Decoded decode(TimedDecoder& timed, const std::vector<std::string_view>& parts) {
+  host::KeyDecoder& decoder = timed.decoder;
+  const Clock::time_point arrival = timed.now;
+  const Clock::time_point long_after = arrival + settle_time;
+  timed.now = long_after + settle_time;
+  Decoded decoded;
+  std::vector<Keystroke>& keys = decoded.keys;
   std::size_t fed = 0;
   for (std::string_view part : parts) {
     decoder.feed(part, arrival);
@@ -83,26 +113,40 @@ std::vector<Keystroke> decode(const std::vector<std::string_view>& parts, host::
   }
   drain(decoder, long_after, fed, keys);
   if (decoder.deadline()) fuzzing::finding("a sequence still undecided long after its deadline");
-  return keys;
+  while (auto reply = decoder.next_reply()) decoded.replies.push_back(*reply);
+  return decoded;
 }
 
-void check_splits(std::string_view stream, host::KeyDecoder::Options options,
-                  const std::vector<Keystroke>& whole) {
+// Decodes the cuts of the stream on one decoder, one after the other, and compares each with the
+// stream decoded whole by a new decoder.
+void check_splits(std::string_view stream, std::uint8_t erase_character, const Decoded& whole) {
+  TimedDecoder timed{fresh_decoder(erase_character)};
   const auto expect_same = [&](const std::vector<std::string_view>& parts, const char* how) {
-    const std::vector<Keystroke> split = decode(parts, options);
+    const Decoded split = decode(timed, parts);
     if (split == whole) return;
     print_bytes("stream", stream);
     for (std::string_view part : parts) print_bytes("  part", part);
-    print_keys("whole", whole);
-    print_keys("split", split);
+    print_keys("whole", whole.keys);
+    print_keys("split", split.keys);
+    std::fprintf(stderr, "replies: whole %zu, split %zu\n", whole.replies.size(), split.replies.size());
     fuzzing::finding(how);
   };
 
   std::vector<std::string_view> bytes;
   for (std::size_t i = 0; i < stream.size(); ++i) bytes.push_back(stream.substr(i, 1));
   expect_same(bytes, "fed byte by byte, the stream decodes differently");
-  for (std::size_t cut = 1; cut < stream.size(); ++cut) {
+
+  const auto cut_at = [&](std::size_t cut) {
     expect_same({stream.substr(0, cut), stream.substr(cut)}, "cut in two, the stream decodes differently");
+  };
+  if (stream.size() <= cut_points + 1) {
+    for (std::size_t cut = 1; cut < stream.size(); ++cut) cut_at(cut);
+    return;
+  }
+  std::size_t state = std::hash<std::string_view>{}(stream);
+  for (std::size_t i = 0; i < cut_points; ++i) {
+    state = state * 6364136223846793005u + 1442695040888963407u;
+    cut_at(1 + (state >> 33) % (stream.size() - 1));
   }
 }
 
@@ -111,23 +155,24 @@ void check_splits(std::string_view stream, host::KeyDecoder::Options options,
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
   const std::uint8_t choice = data[0];
-  host::KeyDecoder::Options options;
-  if (choice & 2) options.erase_character = 8;
+  const std::uint8_t erase_character = (choice & 2) ? 8 : 127;
   const std::span<const std::uint8_t> rest(data + 1, size - 1);
 
   if (choice & 1) {
     const std::vector<fuzzing::StreamToken> tokens = fuzzing::build_key_stream(rest, stream_limit);
     const std::string stream = fuzzing::stream_bytes(tokens);
-    const std::vector<Keystroke> whole = decode({stream}, options);
-    if (!fuzzing::keeps_sequences_whole(tokens, whole)) {
+    TimedDecoder fresh{fresh_decoder(erase_character)};
+    const Decoded whole = decode(fresh, {stream});
+    if (!fuzzing::keeps_sequences_whole(tokens, whole.keys)) {
       for (const auto& token : tokens) print_bytes(token.sequence ? "sequence" : "character", token.bytes);
-      print_keys("keys", whole);
+      print_keys("keys", whole.keys);
       fuzzing::finding("a byte of an escape sequence became a typed character, or a character was lost");
     }
-    check_splits(stream, options, whole);
+    check_splits(stream, erase_character, whole);
   } else {
     const std::string_view stream(reinterpret_cast<const char*>(rest.data()), rest.size());
-    check_splits(stream, options, decode({stream}, options));
+    TimedDecoder fresh{fresh_decoder(erase_character)};
+    check_splits(stream, erase_character, decode(fresh, {stream}));
   }
   return 0;
 }

@@ -32,7 +32,8 @@ char control_final(std::uint8_t choice) {
 std::string generic_control_sequence(ByteSource& source) {
   std::string bytes{escape, '['};
   std::size_t parameters = source.next() % 12;
-  if (parameters == 11) parameters += source.next() % 64;  // now and then a long one
+  if (parameters == 11) parameters += source.next() % 64;       // now and then a long one
+  if (parameters == 74) parameters = 250 + source.next() % 16;  // and one too long to hold
   for (std::size_t i = 0; i < parameters; ++i) bytes.push_back(static_cast<char>(0x30 + source.next() % 16));
   if (source.next() % 4 == 0) {
     constexpr std::string_view intermediates = " !\"#%&'()*+,-./";
@@ -52,6 +53,21 @@ std::string key_shaped_sequence(ByteSource& source) {
   return bytes;
 }
 
+// OSC or DCS: ESC ] or ESC P, printable bytes, the string terminator ESC \ (or for OSC the bell).
+std::string control_string(ByteSource& source) {
+  const bool operating_system = source.next() % 2 == 0;
+  std::string bytes{escape, operating_system ? ']' : 'P'};
+  std::size_t length = source.next() % 40;
+  if (length == 39) length = 250 + source.next() % 16;  // now and then one too long to hold
+  for (std::size_t i = 0; i < length; ++i) bytes.push_back(static_cast<char>(0x20 + source.next() % 95));
+  if (operating_system && source.next() % 2 == 0) {
+    bytes.push_back('\a');
+  } else {
+    bytes += "\x1b\\";
+  }
+  return bytes;
+}
+
 std::string single_shift_sequence(ByteSource& source) {
   return {escape, 'O', control_final(source.next())};
 }
@@ -64,9 +80,15 @@ bool is_digit(char c) {
   return c >= '0' && c <= '9';
 }
 
-// CSI <code> u (the progressive keyboard protocol) and CSI 27 ; <modifiers> ; <code> ~ (xterm's
-// modified keys) report a typed character: these alone may give a character keystroke.
+// CSI <code> u (the progressive keyboard protocol), CSI 27 ; <modifiers> ; <code> ~ (xterm's
+// modified keys) and the keypad's keys in application mode (SS3 j to y, SS3 M, SS3 X: "*", "+", ",",
+// "-", ".", "/", the digits, Enter, "=") stand for a typed character: these alone may give a
+// character keystroke.
 bool reports_character(const std::string& sequence) {
+  if (sequence[1] == 'O') {
+    const char final = sequence[2];
+    return (final >= 'j' && final <= 'y') || final == 'M' || final == 'X';
+  }
   const std::string_view body = std::string_view(sequence).substr(2);
   if (body.size() >= 2 && is_digit(body.front()) && body.back() == 'u') return true;
   return body.starts_with("27;") && body.back() == '~';
@@ -78,7 +100,7 @@ std::vector<StreamToken> build_key_stream(std::span<const std::uint8_t> program,
   ByteSource source(program);
   std::vector<StreamToken> tokens;
   for (std::size_t length = 0; !source.done() && length < byte_limit; length += tokens.back().bytes.size()) {
-    const std::uint8_t kind = source.next() % 8;
+    const std::uint8_t kind = source.next() % 9;
     if (kind < 3) {
       tokens.push_back({false, std::string(1, static_cast<char>(0x20 + source.next() % 95))});
     } else if (kind < 5) {
@@ -87,6 +109,8 @@ std::vector<StreamToken> build_key_stream(std::span<const std::uint8_t> program,
       tokens.push_back({true, key_shaped_sequence(source)});
     } else if (kind == 6) {
       tokens.push_back({true, single_shift_sequence(source)});
+    } else if (kind == 7) {
+      tokens.push_back({true, control_string(source)});
     } else {
       tokens.push_back({true, linux_function_key(source)});
     }

@@ -1,6 +1,7 @@
 #pragma once
 // Key streams of known shape for the key decoder's fuzz target: plain printable characters and
-// complete escape sequences (CSI, SS3, the Linux console's function keys), built from fuzz bytes,
+// complete escape sequences (CSI, SS3, OSC and DCS strings, the Linux console's function keys), built
+// from fuzz bytes,
 // and the check that the keystrokes decoded from such a stream keep every byte of a sequence out of
 // the typed characters.
 
