@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "tests/support/utf8_tail.hpp"
+
 namespace testing_support {
 
 namespace {
@@ -47,7 +49,10 @@ TerminalEmulator::~TerminalEmulator() {
 }
 
 void TerminalEmulator::feed(std::string_view bytes) {
-  if (!bytes.empty()) vterm_input_write(vterm_, bytes.data(), bytes.size());
+  held_.append(bytes);
+  const std::size_t complete = length_without_unfinished_utf8(held_);
+  if (complete > 0) vterm_input_write(vterm_, held_.data(), complete);
+  held_.erase(0, complete);
 }
 
 void TerminalEmulator::resize(int rows, int columns) {

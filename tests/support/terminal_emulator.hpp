@@ -77,6 +77,8 @@ class TerminalEmulator {
   TerminalColour colour_of(VTermColor colour) const;
   void send(const char* bytes, std::size_t length);
 
+  std::string held_;  // an unfinished UTF-8 character, until the rest of it arrives
+
   static int on_settermprop(VTermProp prop, VTermValue* value, void* self);
   static int on_bell(void* self);
   static void on_output(const char* bytes, std::size_t length, void* self);
