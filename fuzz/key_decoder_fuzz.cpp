@@ -1,8 +1,8 @@
 // The key decoder on arbitrary byte streams: it never crashes and never leaves a decision waiting
 // past its deadline; it gives the same keystrokes and terminal replies whether the stream comes
-// whole, byte by byte or cut in two at any point; it gives only keystrokes of the keyboard model; and
-// on streams of plain characters and complete escape sequences no byte of a sequence becomes a typed
-// character.
+// whole, byte by byte or cut in two (at every point of a short stream, at points chosen by the
+// input's hash in a longer one); it gives only keystrokes of the keyboard model; and on streams of
+// plain characters and complete escape sequences no byte of a sequence becomes a typed character.
 //
 // Input: the first byte chooses the stream and the options (bit 0: a stream built of plain characters
 // and sequences from the rest, otherwise the rest as it is; bit 1: the erase character is 8 instead of
