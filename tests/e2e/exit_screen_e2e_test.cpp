@@ -26,10 +26,10 @@ class Replay {
   explicit Replay(const PtySession& session) : screen_(session.screen().rows(), session.screen().columns()) {
     screen_.feed(session.terminal_output());
   }
-  const TerminalEmulator& screen() const { return screen_; }
+  const VtermScreen& screen() const { return screen_; }
 
  private:
-  TerminalEmulator screen_;
+  VtermScreen screen_;
 };
 
 // The exit screen's first frame as the fixture gives it: per row, the glyph of each column.
@@ -54,12 +54,12 @@ std::vector<std::vector<std::string>> fixture_glyphs() {
 }
 
 // Whether the logo and the board list stand as in the fixture: rows 2 to 21 inside the border.
-bool shows_logo_and_board_list(const TerminalEmulator& screen) {
+bool shows_logo_and_board_list(const VtermScreen& screen) {
   static const auto rows = fixture_glyphs();
   if (rows.size() != 25) return false;
   for (int r = 2; r <= 21; ++r) {
     for (int c = 2; c <= 79; ++c) {
-      if (screen.cell_text(r, c) != rows[static_cast<std::size_t>(r - 1)][static_cast<std::size_t>(c - 1)]) {
+      if (screen.text(r, c) != rows[static_cast<std::size_t>(r - 1)][static_cast<std::size_t>(c - 1)]) {
         return false;
       }
     }
@@ -71,7 +71,7 @@ bool shows_logo_and_board_list(const TerminalEmulator& screen) {
 // on all four edges: the stars stand every fifth cell, row 1 from column 1, 5, 4, 3, 2 in phases
 // 1 to 5, row 22 from column 2, 3, 4, 5, 1, column 80 from row 5, 4, 3, 2, 6 and column 1 from row
 // 3, 4, 5, 6, 2.
-std::optional<int> border_phase(const TerminalEmulator& screen) {
+std::optional<int> border_phase(const VtermScreen& screen) {
   struct Phase {
     int row_1, row_22, column_80, column_1;
   };
@@ -83,19 +83,17 @@ std::optional<int> border_phase(const TerminalEmulator& screen) {
     const Phase& phase = phases[p];
     bool whole = true;
     for (int c = 1; c <= 80 && whole; ++c) {
-      whole =
-          screen.cell_text(1, c) == mark(c, phase.row_1) && screen.cell_text(22, c) == mark(c, phase.row_22);
+      whole = screen.text(1, c) == mark(c, phase.row_1) && screen.text(22, c) == mark(c, phase.row_22);
     }
     for (int r = 2; r <= 21 && whole; ++r) {
-      whole = screen.cell_text(r, 80) == mark(r, phase.column_80) &&
-              screen.cell_text(r, 1) == mark(r, phase.column_1);
+      whole = screen.text(r, 80) == mark(r, phase.column_80) && screen.text(r, 1) == mark(r, phase.column_1);
     }
     if (whole) return p + 1;
   }
   return std::nullopt;
 }
 
-bool shows_exit_screen(const TerminalEmulator& screen) {
+bool shows_exit_screen(const VtermScreen& screen) {
   return border_phase(screen).has_value() && shows_logo_and_board_list(screen);
 }
 
@@ -109,7 +107,7 @@ TEST_F(ExitScreenOnTerminal, EnterOnTheMenuShowsItWithRedStarsRunningUntilAKeyEn
   ASSERT_TRUE(wait_for_menu(session));
   session.send("\r");
   ASSERT_TRUE(
-      session.wait_until([&](const TerminalEmulator&) { return shows_exit_screen(Replay(session).screen()); },
+      session.wait_until([&](const VtermScreen&) { return shows_exit_screen(Replay(session).screen()); },
                          "the exit screen with a whole border"));
 
   const Replay first(session);
@@ -117,7 +115,7 @@ TEST_F(ExitScreenOnTerminal, EnterOnTheMenuShowsItWithRedStarsRunningUntilAKeyEn
   // The stars in red on black, the logo and the list in light grey on black.
   for (int r = 1; r <= 22; ++r) {
     for (int c = 1; c <= 80; ++c) {
-      if (screen.cell_text(r, c) == " ") continue;
+      if (screen.text(r, c) == " ") continue;
       const bool border = r == 1 || r == 22 || c == 1 || c == 80;
       EXPECT_TRUE(screen.foreground(r, c).is_index(border ? 1 : 7)) << "row " << r << " column " << c;
       EXPECT_TRUE(screen.background(r, c).is_index(0)) << "row " << r << " column " << c;
@@ -128,7 +126,7 @@ TEST_F(ExitScreenOnTerminal, EnterOnTheMenuShowsItWithRedStarsRunningUntilAKeyEn
   // The border moves: a later picture shows another phase.
   const int first_phase = *border_phase(screen);
   ASSERT_TRUE(session.wait_until(
-      [&](const TerminalEmulator&) {
+      [&](const VtermScreen&) {
         const Replay now(session);
         const auto phase = border_phase(now.screen());
         return phase && *phase != first_phase && shows_logo_and_board_list(now.screen());

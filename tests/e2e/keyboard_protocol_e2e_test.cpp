@@ -46,14 +46,13 @@ bool contains(std::string_view text, std::string_view part) {
 ::testing::AssertionResult wait_for_output(PtySession& session, std::string_view bytes, std::string_view what,
                                            std::size_t times = 1) {
   return session.wait_until(
-      [&](const TerminalEmulator&) { return count(session.terminal_output(), bytes) >= times; }, what);
+      [&](const VtermScreen&) { return count(session.terminal_output(), bytes) >= times; }, what);
 }
 
 // After a key that leaves the menu: the exit screen comes, and a key ends the run.
 std::optional<ExitStatus> end_at_exit_screen(PtySession& session) {
   const auto left = session.wait_until_or_end(
-      [](const TerminalEmulator& screen) { return screen.row_text(11, 25, 33) != menu_prompt; },
-      "the menu left");
+      [](const VtermScreen& screen) { return screen.row_text(11, 25, 33) != menu_prompt; }, "the menu left");
   EXPECT_TRUE(left);
   if (!left) return std::nullopt;
   return session.press_until_exit("x");
@@ -150,7 +149,7 @@ class AtAPromptUnderTheProtocol : public ::testing::Test {
     if (auto pushed = wait_for_output(session, push, "the keyboard protocol pushed"); !pushed) return pushed;
     session.send("2");
     return session.wait_until(
-        [](const TerminalEmulator& s) {
+        [](const VtermScreen& s) {
           return s.row_text(1) == padded(hog_prompt) && s.cursor_visible() && s.cursor_column() == 32;
         },
         "the hog prompt with the cursor behind it");
@@ -259,15 +258,13 @@ TEST(KeyboardProtocol, StopsAndReturnsKeepThePushesAndPopsBalanced) {
   ASSERT_TRUE(session.wait_stopped());
   session.write_to_terminal("\r\nsomeone else's text\r\n");
   ASSERT_TRUE(session.wait_until(
-      [](const TerminalEmulator& s) { return some_row_begins_with(s, "someone else's text"); },
-      "the other text"));
+      [](const VtermScreen& s) { return some_row_begins_with(s, "someone else's text"); }, "the other text"));
   session.send_signal(SIGCONT);
   ASSERT_TRUE(wait_for_menu(session));
   ASSERT_TRUE(wait_for_output(session, push_again, "the flags set again"));
   EXPECT_EQ(count(session.terminal_output(), push), 1U);
   // The next stop is told from this one only once the return has been seen.
-  ASSERT_TRUE(
-      session.wait_until([&](const TerminalEmulator&) { return session.running(); }, "running again"));
+  ASSERT_TRUE(session.wait_until([&](const VtermScreen&) { return session.running(); }, "running again"));
 
   session.send_signal(SIGTSTP);
   ASSERT_TRUE(session.wait_stopped());

@@ -45,7 +45,7 @@ TEST_F(MainMenuOnTerminal, ShowsTheMenuCellForCellInLightGreyOnBlackWithTheCurso
     for (int c = 1; c <= 80; ++c) {
       ASSERT_TRUE(screen.foreground(r, c).is_index(7)) << "foreground of row " << r << " column " << c;
       ASSERT_TRUE(screen.background(r, c).is_index(0)) << "background of row " << r << " column " << c;
-      ASSERT_FALSE(screen.blinking(r, c)) << "row " << r << " column " << c;
+      ASSERT_FALSE(screen.blink(r, c)) << "row " << r << " column " << c;
     }
   }
   EXPECT_FALSE(screen.cursor_visible());
@@ -58,8 +58,7 @@ TEST_F(MainMenuOnTerminal, EnterLeavesTheMenuAndTheRunEndsWithTheTerminalGivenBa
   session.send("\r");
   // The exit screen, where there is one, stays until a key.
   ASSERT_TRUE(session.wait_until_or_end(
-      [](const TerminalEmulator& screen) { return screen.row_text(11, 25, 33) != menu_prompt; },
-      "the menu gone"));
+      [](const VtermScreen& screen) { return screen.row_text(11, 25, 33) != menu_prompt; }, "the menu gone"));
 
   EXPECT_EQ(session.press_until_exit("x"), ExitStatus::exit_code(0));
   EXPECT_TRUE(terminal_given_back(session));
@@ -102,7 +101,8 @@ TEST_F(MainMenuOnTerminal, PercentEndsWithTheTypeMismatchReportAndTheClosingProm
   EXPECT_EQ(session.press_until_exit("q"), ExitStatus::exit_code(1));
   EXPECT_EQ(screen.cursor_row(), 15);
   EXPECT_EQ(screen.cursor_column(), 1);
-  EXPECT_EQ(screen.cursor_shape(), testing_support::CursorShape::block) << "the terminal's own shape";
+  EXPECT_EQ(screen.cursor_shape(), testing_support::VtermScreen::CursorShape::block)
+      << "the terminal's own shape";
   EXPECT_TRUE(terminal_given_back(session));
 }
 

@@ -13,7 +13,7 @@ namespace e2e {
 
 using testing_support::PtyOptions;
 using testing_support::PtySession;
-using testing_support::TerminalEmulator;
+using testing_support::VtermScreen;
 
 inline constexpr const char* title_banner =
     " Z O R B L E T R O N I X    R E G I S T E R E D   S A V E G A M E    E D I T O R";
@@ -36,7 +36,7 @@ inline std::array<std::string, 25> menu_rows() {
 }
 
 // Whether the terminal shows the menu screen's text, every cell of the 80x25 at the top left.
-inline bool shows_menu(const TerminalEmulator& screen) {
+inline bool shows_menu(const VtermScreen& screen) {
   const auto rows = menu_rows();
   for (int r = 1; r <= 25; ++r) {
     if (screen.row_text(r, 1, 80) != rows[static_cast<std::size_t>(r - 1)]) return false;
@@ -45,7 +45,7 @@ inline bool shows_menu(const TerminalEmulator& screen) {
 }
 
 // Whether some row of the terminal begins with `text`.
-inline bool some_row_begins_with(const TerminalEmulator& screen, const std::string& text) {
+inline bool some_row_begins_with(const VtermScreen& screen, const std::string& text) {
   for (int r = 1; r <= screen.rows(); ++r) {
     if (screen.row_text(r).starts_with(text)) return true;
   }
@@ -61,13 +61,13 @@ inline ::testing::AssertionResult wait_for_menu(PtySession& session) {
 // Writes on the screen, so it comes last.
 inline ::testing::AssertionResult terminal_given_back(PtySession& session) {
   if (auto modes = session.modes_given_back(); !modes) return modes;
-  const TerminalEmulator& screen = session.screen();
+  const VtermScreen& screen = session.screen();
   if (!screen.cursor_visible()) return ::testing::AssertionFailure() << "the cursor is still hidden";
   session.write_to_terminal("\x1b[1;1H" + std::string(static_cast<std::size_t>(screen.columns()) + 1, '#'));
-  auto wrapped = session.wait_until([](const TerminalEmulator& s) { return s.cell_text(2, 1) == "#"; },
+  auto wrapped = session.wait_until([](const VtermScreen& s) { return s.text(2, 1) == "#"; },
                                     "a line one longer than the window wrapped onto row 2");
   if (!wrapped) return wrapped;
-  using Kind = testing_support::TerminalColour::Kind;
+  using Kind = testing_support::VtermScreen::Colour::Kind;
   if (screen.foreground(2, 1).kind != Kind::terminal_default ||
       screen.background(2, 1).kind != Kind::terminal_default) {
     return ::testing::AssertionFailure() << "text written after the end is not in the terminal's own colours";

@@ -11,7 +11,7 @@
 namespace e2e {
 namespace {
 
-using testing_support::CursorShape;
+using CursorShape = testing_support::VtermScreen::CursorShape;
 using testing_support::ExitStatus;
 
 const std::string hog_prompt = "The # of Hogs you want (0-255):";
@@ -28,7 +28,7 @@ class NumberInputOnTerminal : public ::testing::Test {
     if (auto menu = wait_for_menu(session); !menu) return menu;
     session.send("2");
     return session.wait_until(
-        [](const TerminalEmulator& s) {
+        [](const VtermScreen& s) {
           return s.row_text(1) == padded(hog_prompt) && s.cursor_visible() && s.cursor_column() == 32;
         },
         "the hog prompt with the cursor behind it");
@@ -86,26 +86,25 @@ TEST_F(NumberInputOnTerminal, AnEditedLineIsTheNumberStored) {
 TEST_F(NumberInputOnTerminal, TheCursorShowsWhileTypingAsUnderlineOrBlockAndHidesAfterEnter) {
   PtySession session(game.options());
   ASSERT_TRUE(open_hog_prompt(session));
-  const TerminalEmulator& screen = session.screen();
+  const VtermScreen& screen = session.screen();
   EXPECT_EQ(screen.cursor_row(), 1);
   EXPECT_EQ(screen.cursor_shape(), CursorShape::underline) << "overwrite mode";
 
   session.send("3");
-  ASSERT_TRUE(session.wait_until([](const TerminalEmulator& s) { return s.cursor_column() == 33; },
+  ASSERT_TRUE(session.wait_until([](const VtermScreen& s) { return s.cursor_column() == 33; },
                                  "the cursor behind the typed 3"));
   EXPECT_TRUE(screen.cursor_visible());
   EXPECT_EQ(screen.cursor_shape(), CursorShape::underline);
 
   session.send_key(VTERM_KEY_INS);
-  ASSERT_TRUE(
-      session.wait_until([](const TerminalEmulator& s) { return s.cursor_shape() == CursorShape::block; },
-                         "the block cursor of insert mode"));
+  ASSERT_TRUE(session.wait_until([](const VtermScreen& s) { return s.cursor_shape() == CursorShape::block; },
+                                 "the block cursor of insert mode"));
   EXPECT_TRUE(screen.cursor_visible());
   EXPECT_EQ(screen.cursor_column(), 33);
 
   session.send_key(VTERM_KEY_INS);
   ASSERT_TRUE(
-      session.wait_until([](const TerminalEmulator& s) { return s.cursor_shape() == CursorShape::underline; },
+      session.wait_until([](const VtermScreen& s) { return s.cursor_shape() == CursorShape::underline; },
                          "the underline again"));
 
   // 300 is refused: the message waits for a key with the cursor hidden.
@@ -131,7 +130,7 @@ TEST_F(NumberInputOnTerminal, BreakKeysWriteBreakBehindTheTypedTextAndEndTheRun)
     session.send_key(VTERM_KEY_HOME);  // the break still writes behind the last byte
     session.send(c.keys);
     ASSERT_TRUE(session.wait_for_text(2, 1, "Hit any key to return to system")) << c.name;
-    const TerminalEmulator& screen = session.screen();
+    const VtermScreen& screen = session.screen();
     EXPECT_EQ(screen.row_text(1), padded(hog_prompt + "42*Break*")) << c.name;
     EXPECT_TRUE(session.running()) << "the closing prompt waits for a key";
     EXPECT_EQ(session.press_until_exit("q"), ExitStatus::exit_code(0)) << c.name;
@@ -146,9 +145,7 @@ TEST_F(NumberInputOnTerminal, ALineThatIsNoNumberIsAskedForAgain) {
   session.send("12,5\r");
   ASSERT_TRUE(session.wait_for_text(3, 1, "Redo from start"));
   ASSERT_TRUE(session.wait_until(
-      [](const TerminalEmulator& s) {
-        return s.row_text(4) == padded(hog_prompt) && s.cursor_column() == 32;
-      },
+      [](const VtermScreen& s) { return s.row_text(4) == padded(hog_prompt) && s.cursor_column() == 32; },
       "the prompt again at column 1 of row 4"));
   EXPECT_EQ(session.screen().row_text(2), padded(""));
   session.send("1E39\r");

@@ -9,7 +9,7 @@ namespace {
 using testing_support::ExitStatus;
 using testing_support::PtyOptions;
 using testing_support::PtySession;
-using testing_support::TerminalEmulator;
+using testing_support::VtermScreen;
 
 // A shell that asks for the primary device attributes and shows what came back: it waits long for
 // an answer that should come, and a second for one that should not. Echo is off before it asks, so

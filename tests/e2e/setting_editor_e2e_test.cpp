@@ -118,7 +118,7 @@ std::string padded(std::string text) {
   for (auto& row : rows) row = padded(row);
   rows.resize(25, padded(""));
   return session.wait_until(
-      [&](const testing_support::TerminalEmulator& s) {
+      [&](const testing_support::VtermScreen& s) {
         for (int r = 1; r <= 25; ++r) {
           if (s.row_text(r) != rows[static_cast<std::size_t>(r - 1)]) return false;
         }

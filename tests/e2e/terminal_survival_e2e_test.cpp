@@ -12,7 +12,7 @@
 namespace e2e {
 namespace {
 
-using testing_support::CursorShape;
+using CursorShape = testing_support::VtermScreen::CursorShape;
 using testing_support::ExitStatus;
 using testing_support::Stream;
 
@@ -65,12 +65,11 @@ TEST_F(TerminalSurvival, StopGivesTheTerminalBackAndContinueTakesItAgainAndRepai
       << testing_support::stty_g(*stopped_modes) << " while stopped, "
       << testing_support::stty_g(session.modes_before()) << " before";
   EXPECT_TRUE(
-      session.wait_until([](const TerminalEmulator& s) { return s.cursor_visible(); }, "the cursor shown"));
+      session.wait_until([](const VtermScreen& s) { return s.cursor_visible(); }, "the cursor shown"));
   // The shell writes on the screen meanwhile.
   session.write_to_terminal("\r\n[1]+  Stopped                 zorbl-edit\r\n$ fg\r\n");
-  ASSERT_TRUE(
-      session.wait_until([](const TerminalEmulator& s) { return some_row_begins_with(s, "[1]+  Stopped"); },
-                         "the shell's message"));
+  ASSERT_TRUE(session.wait_until(
+      [](const VtermScreen& s) { return some_row_begins_with(s, "[1]+  Stopped"); }, "the shell's message"));
 
   session.send_signal(SIGCONT);
   ASSERT_TRUE(wait_for_menu(session));
@@ -99,8 +98,7 @@ TEST_F(TerminalSurvival, ContinueAfterAStopFromOutsideSetsTheModesAgainAndRepain
   session.set_modes(session.modes_before());
   session.write_to_terminal("\r\nsomeone else's text\r\n");
   ASSERT_TRUE(session.wait_until(
-      [](const TerminalEmulator& s) { return some_row_begins_with(s, "someone else's text"); },
-      "the other text"));
+      [](const VtermScreen& s) { return some_row_begins_with(s, "someone else's text"); }, "the other text"));
 
   session.send_signal(SIGCONT);
   ASSERT_TRUE(wait_for_menu(session));
@@ -116,7 +114,7 @@ TEST_F(TerminalSurvival, ContinueAfterAStopFromOutsideSetsTheModesAgainAndRepain
 }
 
 // A terminal too small for the grid shows what fits and, on its last row, the size it needs.
-bool shows_what_fits_and_the_notice(const TerminalEmulator& screen) {
+bool shows_what_fits_and_the_notice(const VtermScreen& screen) {
   const auto rows = menu_rows();
   for (int r = 1; r < screen.rows(); ++r) {
     const std::string expected =
@@ -161,7 +159,7 @@ TEST_F(TerminalSurvival, StartingInASmallWindowShowsTheNoticeFromTheFirstPicture
 
   session.send("\r");
   ASSERT_TRUE(session.wait_until_or_end(
-      [](const TerminalEmulator& s) { return !shows_what_fits_and_the_notice(s); }, "the menu gone"));
+      [](const VtermScreen& s) { return !shows_what_fits_and_the_notice(s); }, "the menu gone"));
   EXPECT_EQ(session.press_until_exit("x"), ExitStatus::exit_code(0));
   EXPECT_TRUE(terminal_given_back(session));
 }
@@ -171,8 +169,8 @@ TEST_F(TerminalSurvival, ALargerWindowHasTheGridAtTheTopLeftAndTheRestBlank) {
   options.rows = 30;
   options.columns = 100;
   PtySession session(options);
-  ASSERT_TRUE(session.wait_until(
-      [](const TerminalEmulator& s) { return s.row_text(11, 25, 33) == menu_prompt; }, "the menu prompt"));
+  ASSERT_TRUE(session.wait_until([](const VtermScreen& s) { return s.row_text(11, 25, 33) == menu_prompt; },
+                                 "the menu prompt"));
 
   const auto& screen = session.screen();
   const auto rows = menu_rows();
@@ -250,7 +248,7 @@ TEST_F(TerminalSurvival, InTheCLocaleOnlyAsciiReachesTheTerminal) {
   ASSERT_TRUE(wait_for_menu(session));
   session.send("\r");
   ASSERT_TRUE(session.wait_until_or_end(
-      [](const TerminalEmulator& s) { return s.row_text(11, 25, 33) != menu_prompt; }, "the menu gone"));
+      [](const VtermScreen& s) { return s.row_text(11, 25, 33) != menu_prompt; }, "the menu gone"));
   EXPECT_EQ(session.press_until_exit("x"), ExitStatus::exit_code(0));
 
   const std::string& out = session.terminal_output();

@@ -410,12 +410,12 @@ void PtySession::settle() {
   }
 }
 
-::testing::AssertionResult PtySession::wait_until_or_end(
-    const std::function<bool(const TerminalEmulator&)>& holds, std::string_view what, Duration timeout) {
+::testing::AssertionResult PtySession::wait_until_or_end(const std::function<bool(const VtermScreen&)>& holds,
+                                                         std::string_view what, Duration timeout) {
   return wait_for(holds, what, timeout, true);
 }
 
-::testing::AssertionResult PtySession::wait_for(const std::function<bool(const TerminalEmulator&)>& holds,
+::testing::AssertionResult PtySession::wait_for(const std::function<bool(const VtermScreen&)>& holds,
                                                 std::string_view what, Duration timeout, bool end_is_enough) {
   const auto deadline = Clock::now() + timeout;
   // Once the program has ended, only what others write to the terminal can still change it.
@@ -448,7 +448,7 @@ void PtySession::settle() {
   int glyphs = 0;
   for (unsigned char c : expected) glyphs += (c & 0xC0) != 0x80;
   return wait_until(
-      [&](const TerminalEmulator& screen) {
+      [&](const VtermScreen& screen) {
         return row <= screen.rows() && screen.row_text(row, column, glyphs) == expected;
       },
       description, timeout);

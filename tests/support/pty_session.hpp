@@ -18,7 +18,7 @@
 #include <string_view>
 #include <vector>
 
-#include "tests/support/terminal_emulator.hpp"
+#include "tests/support/vterm_screen.hpp"
 
 namespace testing_support {
 
@@ -79,7 +79,7 @@ class PtySession {
   PtySession& operator=(const PtySession&) = delete;
 
   pid_t pid() const { return pid_; }
-  const TerminalEmulator& screen() const { return emulator_; }
+  const VtermScreen& screen() const { return emulator_; }
 
   // Typing: bytes as the terminal would send them, or keys as the emulated terminal encodes them.
   void send(std::string_view bytes);
@@ -94,12 +94,12 @@ class PtySession {
 
   // Waits, reading the program's output, until `holds` is true of the screen. A failure names
   // `what` and shows the screen.
-  ::testing::AssertionResult wait_until(const std::function<bool(const TerminalEmulator&)>& holds,
+  ::testing::AssertionResult wait_until(const std::function<bool(const VtermScreen&)>& holds,
                                         std::string_view what, Duration timeout = default_timeout) {
     return wait_for(holds, what, timeout, false);
   }
   // The same, and content too when the program ends first.
-  ::testing::AssertionResult wait_until_or_end(const std::function<bool(const TerminalEmulator&)>& holds,
+  ::testing::AssertionResult wait_until_or_end(const std::function<bool(const VtermScreen&)>& holds,
                                                std::string_view what, Duration timeout = default_timeout);
   // Waits until row `row` shows `text` from column `column`.
   ::testing::AssertionResult wait_for_text(int row, int column, std::string_view text,
@@ -145,7 +145,7 @@ class PtySession {
   enum class ChildState { running, stopped, ended };
 
   void start(const PtyOptions& options);
-  ::testing::AssertionResult wait_for(const std::function<bool(const TerminalEmulator&)>& holds,
+  ::testing::AssertionResult wait_for(const std::function<bool(const VtermScreen&)>& holds,
                                       std::string_view what, Duration timeout, bool end_is_enough);
   // Reads what the program wrote, waiting at most `timeout` for the first bytes.
   void pump(Duration timeout);
@@ -158,7 +158,7 @@ class PtySession {
   void settle();
 
   PtyOptions options_;
-  TerminalEmulator emulator_;
+  VtermScreen emulator_;
   pid_t pid_ = -1;        // the program
   pid_t shell_pid_ = -1;  // the job-control shell it runs under
   int status_fd_ = -1;    // the shell's news of the program's state

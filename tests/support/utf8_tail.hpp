@@ -1,7 +1,7 @@
 #pragma once
 // libvterm 0.1.4 garbles a UTF-8 character whose bytes arrive in two writes, while a terminal on a
-// pseudo-terminal gets its bytes in whatever pieces the reads cut. The emulators of the tests hold
-// an unfinished character back until the rest of it arrives.
+// pseudo-terminal gets its bytes in whatever pieces the reads cut. The test terminal (VtermScreen)
+// holds an unfinished character back until the rest of it arrives.
 
 #include <cstddef>
 #include <string_view>

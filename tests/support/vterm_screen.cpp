@@ -35,8 +35,7 @@ VtermScreen::VtermScreen(int rows, int columns) : rows_(rows), columns_(columns)
   if (!vt_) throw std::runtime_error("libvterm: no terminal");
   vterm_set_utf8(vt_, 1);
   vterm_output_set_callback(
-      vt_,
-      [](const char* s, size_t len, void* user) { static_cast<VtermScreen*>(user)->replies_.append(s, len); },
+      vt_, [](const char* s, size_t len, void* user) { static_cast<VtermScreen*>(user)->send(s, len); },
       this);
   screen_ = vterm_obtain_screen(vt_);
   static const VTermScreenCallbacks callbacks = [] {
@@ -84,6 +83,27 @@ void VtermScreen::feed(std::string_view bytes) {
   vterm_screen_flush_damage(screen_);
 }
 
+void VtermScreen::send_key(VTermKey key, VTermModifier modifiers) {
+  sending_key_ = true;
+  vterm_keyboard_key(vt_, key, modifiers);
+  sending_key_ = false;
+}
+
+void VtermScreen::send_character(char32_t character, VTermModifier modifiers) {
+  sending_key_ = true;
+  vterm_keyboard_unichar(vt_, static_cast<std::uint32_t>(character), modifiers);
+  sending_key_ = false;
+}
+
+void VtermScreen::send(const char* bytes, std::size_t length) {
+  if (!sending_key_ && !answers_queries_) return;
+  if (sender_) {
+    sender_(std::string_view(bytes, length));
+  } else {
+    replies_.append(bytes, length);
+  }
+}
+
 void VtermScreen::resize(int rows, int columns) {
   rows_ = rows;
   columns_ = columns;
@@ -105,8 +125,18 @@ std::string VtermScreen::text(int row, int column) const {
 }
 
 std::string VtermScreen::row_text(int row) const {
+  return row_text(row, 1, columns_);
+}
+
+std::string VtermScreen::row_text(int row, int column, int length) const {
   std::string out;
-  for (int column = 1; column <= columns_; ++column) out += text(row, column);
+  for (int c = column; c < column + length && c <= columns_; ++c) out += text(row, c);
+  return out;
+}
+
+std::string VtermScreen::screen_text() const {
+  std::string out;
+  for (int row = 1; row <= rows_; ++row) out += row_text(row) + "|\n";
   return out;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // A terminal emulated by libvterm, for tests that check what a program's output looks like: feed
 // it the bytes the program writes, then ask what each cell shows (its text, colours, blink), where
-// the cursor is and whether it is shown, and whether anything scrolled off the top.
+// the cursor is and whether it is shown, and whether anything scrolled off the top. What the
+// terminal sends back (its answers to queries, the bytes of keys typed on it) is kept for
+// take_replies, or handed to a sender when one is set.
 //
 // Rows and columns count from 1, as the grid's do. The emulator starts as a freshly reset terminal
 // in UTF-8: default colours, cursor at (1, 1) and shown, a blinking block, automatic wrap on.
@@ -12,12 +14,12 @@
 //   screen.foreground(2, 3).index;           // 1 (red)
 //   screen.cursor_row(), screen.cursor_column();  // 2, 4
 
+#include <vterm.h>
+
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
-
-struct VTerm;
-struct VTermScreen;
 
 namespace testing_support {
 
@@ -31,6 +33,7 @@ class VtermScreen {
     int index = 0;                              // when indexed
     std::uint8_t red = 0, green = 0, blue = 0;  // when rgb
     friend bool operator==(const Colour&, const Colour&) = default;
+    bool is_index(int i) const { return kind == Kind::indexed && index == i; }
     static Colour indexed_colour(int index) { return Colour{Kind::indexed, index, 0, 0, 0}; }
     static Colour rgb_colour(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
       return Colour{Kind::rgb, 0, r, g, b};
@@ -52,12 +55,26 @@ class VtermScreen {
   int rows() const { return rows_; }
   int columns() const { return columns_; }
 
+  // Where the terminal's own bytes go (towards the program) instead of being kept for take_replies.
+  using Sender = std::function<void(std::string_view)>;
+  void set_sender(Sender sender) { sender_ = std::move(sender); }
+  // Whether the terminal answers queries (device attributes, cursor position). A terminal that
+  // does not is a test case of its own; keys are sent either way.
+  void set_answers_queries(bool answers) { answers_queries_ = answers; }
+  // The bytes this terminal sends for a key, as typed on it.
+  void send_key(VTermKey key, VTermModifier modifiers = VTERM_MOD_NONE);
+  void send_character(char32_t character, VTermModifier modifiers = VTERM_MOD_NONE);
+
   // The text of a cell as UTF-8; a cell never written, or erased, is " ".
   std::string text(int row, int column) const;
   // The first character of a cell; U' ' for one never written or erased.
   char32_t character(int row, int column) const;
   // A whole row's text, one character per cell (erased cells as blanks), trailing blanks kept.
   std::string row_text(int row) const;
+  // `length` columns of a row from `column` (fewer where the row ends first).
+  std::string row_text(int row, int column, int length) const;
+  // Every row, one per line ending in "|", for a failure message.
+  std::string screen_text() const;
   Colour foreground(int row, int column) const;
   Colour background(int row, int column) const;
   bool blink(int row, int column) const;
@@ -74,10 +91,13 @@ class VtermScreen {
   int scrolled_lines() const { return scrolled_lines_; }
   // Bells rung so far (a BEL that reached the terminal).
   int bells() const { return bells_; }
-  // What the terminal answered so far (to a cursor position report, for example), and forget it.
+  // What the terminal sent so far (answers to a cursor position report, for example, and keys)
+  // while no sender was set, and forget it.
   std::string take_replies();
 
  private:
+  void send(const char* bytes, std::size_t length);
+
   VTerm* vt_ = nullptr;
   VTermScreen* screen_ = nullptr;
   int rows_;
@@ -89,6 +109,9 @@ class VtermScreen {
   std::string held_;  // an unfinished UTF-8 character, until the rest of it arrives
   int bells_ = 0;
   std::string replies_;
+  Sender sender_;
+  bool answers_queries_ = true;
+  bool sending_key_ = false;
 };
 
 }  // namespace testing_support
