@@ -17,21 +17,6 @@ namespace {
 using testing_support::ExitStatus;
 using testing_support::Stream;
 
-// The screen of a terminal that receives everything the program wrote so far in one piece. The
-// session's own screen is fed read by read, and libvterm 0.1.4 loses a character whose UTF-8 bytes
-// arrive in two writes after other text ("a\xE2" then "\x94\x80" shows a, U+FFFD, U+FFFD); this
-// screen is full of such characters, and a read that ends inside one would spoil a cell for good.
-class Replay {
- public:
-  explicit Replay(const PtySession& session) : screen_(session.screen().rows(), session.screen().columns()) {
-    screen_.feed(session.terminal_output());
-  }
-  const VtermScreen& screen() const { return screen_; }
-
- private:
-  VtermScreen screen_;
-};
-
 // The exit screen's first frame as the fixture gives it: per row, the glyph of each column.
 std::vector<std::vector<std::string>> fixture_glyphs() {
   std::ifstream file(std::string(ZORBL_EDITOR_FIXTURES) + "/exit_screen.txt");
@@ -106,12 +91,9 @@ TEST_F(ExitScreenOnTerminal, EnterOnTheMenuShowsItWithRedStarsRunningUntilAKeyEn
   PtySession session(game.options());
   ASSERT_TRUE(wait_for_menu(session));
   session.send("\r");
-  ASSERT_TRUE(
-      session.wait_until([&](const VtermScreen&) { return shows_exit_screen(Replay(session).screen()); },
-                         "the exit screen with a whole border"));
+  ASSERT_TRUE(session.wait_until(shows_exit_screen, "the exit screen with a whole border"));
 
-  const Replay first(session);
-  const auto& screen = first.screen();
+  const VtermScreen& screen = session.screen();
   // The stars in red on black, the logo and the list in light grey on black.
   for (int r = 1; r <= 22; ++r) {
     for (int c = 1; c <= 80; ++c) {
@@ -126,10 +108,9 @@ TEST_F(ExitScreenOnTerminal, EnterOnTheMenuShowsItWithRedStarsRunningUntilAKeyEn
   // The border moves: a later picture shows another phase.
   const int first_phase = *border_phase(screen);
   ASSERT_TRUE(session.wait_until(
-      [&](const VtermScreen&) {
-        const Replay now(session);
-        const auto phase = border_phase(now.screen());
-        return phase && *phase != first_phase && shows_logo_and_board_list(now.screen());
+      [&](const VtermScreen& now) {
+        const auto phase = border_phase(now);
+        return phase && *phase != first_phase && shows_logo_and_board_list(now);
       },
       "the border in another phase"));
   EXPECT_TRUE(session.running());
@@ -137,13 +118,12 @@ TEST_F(ExitScreenOnTerminal, EnterOnTheMenuShowsItWithRedStarsRunningUntilAKeyEn
   session.send("x");
   EXPECT_EQ(session.wait_exit(), ExitStatus::exit_code(0));
   // The last frame stays on the terminal; the cursor is back, behind the last mark of column 1.
-  const Replay last(session);
-  EXPECT_TRUE(border_phase(last.screen()).has_value()) << last.screen().screen_text();
-  EXPECT_TRUE(shows_logo_and_board_list(last.screen())) << last.screen().screen_text();
-  EXPECT_EQ(last.screen().row_text(25), std::string(80, ' '));
-  EXPECT_TRUE(last.screen().cursor_visible());
-  EXPECT_EQ(last.screen().cursor_row(), 2);
-  EXPECT_EQ(last.screen().cursor_column(), 2);
+  EXPECT_TRUE(border_phase(screen).has_value()) << screen.screen_text();
+  EXPECT_TRUE(shows_logo_and_board_list(screen)) << screen.screen_text();
+  EXPECT_EQ(screen.row_text(25), std::string(80, ' '));
+  EXPECT_TRUE(screen.cursor_visible());
+  EXPECT_EQ(screen.cursor_row(), 2);
+  EXPECT_EQ(screen.cursor_column(), 2);
   EXPECT_TRUE(terminal_given_back(session));
 }
 
@@ -157,8 +137,7 @@ TEST(ExitScreenWithKeysFromAFile, ReadsTheInputToItsEndAndEndsWithStatusZero) {
   PtySession session(options);
 
   EXPECT_EQ(session.wait_exit(), ExitStatus::exit_code(0));
-  const Replay last(session);
-  const auto& screen = last.screen();
+  const VtermScreen& screen = session.screen();
   EXPECT_TRUE(shows_logo_and_board_list(screen)) << screen.screen_text();
   EXPECT_EQ(screen.row_text(1), std::string(80, ' ')) << "no frame of the border was drawn";
   EXPECT_EQ(screen.row_text(22), std::string(80, ' '));
