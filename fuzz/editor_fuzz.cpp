@@ -19,10 +19,10 @@
 #include "console/console.hpp"
 #include "editor/main_menu.hpp"
 #include "fuzz/support/checked_display.hpp"
-#include "fuzz/support/counting_files.hpp"
 #include "fuzz/support/finding.hpp"
 #include "fuzz/support/fuzz_keys.hpp"
 #include "fuzz/support/sample_directory.hpp"
+#include "tests/support/counting_files.hpp"
 #include "tests/support/memory_host.hpp"
 
 namespace {
@@ -85,7 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzzing::FuzzKeys keys(
       on_console ? fuzzing::console_keystrokes(rest) : fuzzing::redirected_keystrokes(rest), typed_ahead);
   testing_support::MemoryOutput out;
-  fuzzing::CountingFiles files;
+  testing_support::CountingFiles files;
   const console::HostPorts ports{display, keys, out, files, console::ConsoleFlags{on_console, on_console}};
 
   console::Console con(ports);

@@ -11,6 +11,7 @@
 
 #include "editor/config_file.hpp"
 #include "editor/main_menu.hpp"
+#include "tests/support/counting_files.hpp"
 #include "tests/support/memory_host.hpp"
 #include "tests/support/temp_dir.hpp"
 
@@ -22,37 +23,6 @@ using testing_support::row_trimmed;
 using testing_support::screen_text;
 
 const char* const banner = " Z O R B L E T R O N I X    R E G I S T E R E D   S A V E G A M E    E D I T O R";
-
-// The real file services, counted: how often the game file is opened and closed.
-class CountedFiles final : public console::FileHost {
- public:
-  OpenResult open_existing(const std::string& name, Access access) override {
-    OpenResult result = files_.open_existing(name, access);
-    if (result.refusal == console::FileRefusal::none) {
-      ++opens;
-      most_open = std::max(most_open, ++open_now);
-    }
-    return result;
-  }
-  console::FileRefusal create(const std::string& name) override { return files_.create(name); }
-  console::FileRefusal seek(Handle handle, std::int64_t offset) override {
-    return files_.seek(handle, offset);
-  }
-  WriteResult write(Handle handle, std::string_view bytes) override { return files_.write(handle, bytes); }
-  console::FileRefusal close(Handle handle) override {
-    ++closes;
-    --open_now;
-    return files_.close(handle);
-  }
-
-  int opens = 0;
-  int closes = 0;
-  int open_now = 0;
-  int most_open = 0;
-
- private:
-  host::PosixFiles files_;
-};
 
 // One run of the whole editor in a fresh directory holding the sample game file, the keys given as
 // redirected standard input. The run ends when the keys run out at the menu.
@@ -87,7 +57,7 @@ struct EditorRun {
 
   testing_support::TempDir dir{true};
   testing_support::MemoryRun host;
-  CountedFiles files;
+  testing_support::CountingFiles files;
   int status = -1;
   std::string file;
 };
@@ -177,8 +147,8 @@ TEST(SettingEditor, ValuesLandAsBytesAndRefusedOnesLeaveTheFileAlone) {
     EXPECT_EQ(run.host.out.text, "") << label;
     const std::string expected = c.stored ? with_byte(start, field_of(c.key), *c.stored) : start;
     EXPECT_TRUE(same_bytes(run.file, expected)) << label;
-    EXPECT_EQ(run.files.opens, c.stored ? 1 : 0) << label;
-    EXPECT_EQ(run.files.closes, run.files.opens) << label;
+    EXPECT_EQ(run.files.opens(), c.stored ? 1 : 0) << label;
+    EXPECT_EQ(run.files.closes(), run.files.opens()) << label;
 
     const int message_row = prompt_row_of(c.key) + 1;
     bool message_shown = false;
@@ -201,9 +171,9 @@ TEST(SettingEditor, TwoEditsInARowOpenTheFileTwice) {
   expected = with_byte(expected, editor::field::league, 3);
   expected = with_byte(expected, editor::field::hog_count, 100);
   EXPECT_TRUE(same_bytes(run.file, expected));
-  EXPECT_EQ(run.files.opens, 2);
-  EXPECT_EQ(run.files.closes, 2);
-  EXPECT_EQ(run.files.most_open, 1) << "the file is closed before the next edit";
+  EXPECT_EQ(run.files.opens(), 2);
+  EXPECT_EQ(run.files.closes(), 2);
+  EXPECT_EQ(run.files.most_open(), 1U) << "the file is closed before the next edit";
 }
 
 TEST(SettingEditor, TrackRefusalStandsBelowTheTypedLine) {
