@@ -7,7 +7,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cfenv>
@@ -16,12 +15,15 @@
 #include <filesystem>
 #include <functional>
 #include <limits>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "console/failure.hpp"
 #include "host/posix_files.hpp"
+#include "tests/support/child_process.hpp"
 #include "tests/support/memory_host.hpp"
+#include "tests/support/report_line.hpp"
 #include "tests/support/temp_dir.hpp"
 
 namespace {
@@ -29,46 +31,25 @@ namespace {
 namespace fs = std::filesystem;
 using console::CallSite;
 using console::Console;
+using testing_support::ended_normally;
+using testing_support::RunOutcome;
 using testing_support::TempDir;
 
-// The site every operation of these tests is called from, and the report line it gives.
+// The site every operation of these tests is called from; its report line reads 1234:0056.
 constexpr CallSite site{0x1234, 0x0056};
 
-std::string report_line(const std::string& message) {
-  return "\r\n" + message + " in module ZORB     at address 1234:0056\r\n";
-}
-
-struct Outcome {
-  std::string output;
-  int exit_status;
-};
-
 // One whole run on the memory host with the real files; the report goes to standard output.
-Outcome run(const std::function<void(Console&)>& program) {
-  testing_support::MemoryRun memory;
-  Console con(memory.ports());
-  const int status = con.run(program);
-  return {memory.out.text, status};
+RunOutcome run(const std::function<void(Console&)>& program) {
+  return testing_support::run_on_memory_host(program);
 }
 
-Outcome ended_normally() {
-  return {"", console::exit_status::normal};
-}
-Outcome failed_with(const std::string& message) {
-  return {report_line(message), console::exit_status::fatal_report};
+RunOutcome failed_with(const std::string& message) {
+  return testing_support::failed_with(message, site);
 }
 
-void expect_outcome(const Outcome& actual, const Outcome& expected) {
+void expect_outcome(const RunOutcome& actual, const RunOutcome& expected) {
   EXPECT_EQ(actual.output, expected.output);
   EXPECT_EQ(actual.exit_status, expected.exit_status);
-}
-
-std::vector<std::string> entries(const fs::path& directory) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(directory))
-    names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
 }
 
 // How many descriptors the process holds, so that a refused open can be seen to keep none.
@@ -102,7 +83,7 @@ TEST_P(OpenBinaryChecks, FailWithTheirMessageAndLeaveNothingBehind) {
   const OpenCheck& check = GetParam();
   expect_outcome(run([&](Console& c) { c.open_binary(check.name, check.file_number, site); }),
                  failed_with(check.message));
-  EXPECT_TRUE(entries(dir.path()).empty());
+  EXPECT_TRUE(dir.entries().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -237,7 +218,7 @@ TEST(OpenBinary, MissingDirectoryOnTheWayIsPathNotFound) {
     SCOPED_TRACE(name);
     expect_outcome(run([&](Console& c) { c.open_binary(name, 1, site); }), failed_with("Path not found"));
   }
-  EXPECT_EQ(entries(dir.path()), std::vector<std::string>{"plain"});
+  EXPECT_EQ(dir.entries(), std::vector<std::string>{"plain"});
 }
 
 TEST(OpenBinary, RefusedOpensKeepNoDescriptor) {
@@ -357,30 +338,26 @@ TEST(WriteAt, LastPositionOfAll) {
 TEST(WriteAt, ShortWriteClosesTheFileAndFreesTheNumber) {
   TempDir dir(true);
   dir.write_file("zorbl.cfg", "");
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
+  const testing_support::ChildResult result = testing_support::in_child([] {
     const rlimit limit{100, RLIM_INFINITY};
-    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(10);
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) throw std::runtime_error("cannot limit the file size");
     host::PosixFiles files;
     console::FileTable table(files);
     const std::size_t before = open_descriptors();
     table.open_binary("zorbl.cfg", 1);
+    std::string seen;
     try {
       table.write_at(1, 100, "ab");
-      ::_exit(11);
+      seen = "written whole";
     } catch (const console::Failure& failure) {
-      if (failure.error_number != console::error::disk_full) ::_exit(12);
+      seen = failure.error_number == console::error::disk_full ? "disk full" : "another failure";
     }
-    if (table.is_open(1)) ::_exit(13);
-    if (open_descriptors() != before) ::_exit(14);
+    seen += table.is_open(1) ? "; still open" : "; closed";
+    seen += open_descriptors() == before ? "; no descriptor kept" : "; a descriptor kept";
     table.open_binary("zorbl.cfg", 1);  // the number is free again
-    ::_exit(0);
-  }
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status)) << "the child ended by signal " << WTERMSIG(status);
-  EXPECT_EQ(WEXITSTATUS(status), 0) << "step of the child that failed";
+    return seen + "; opened again";
+  });
+  testing_support::expect_child_result(result, "disk full; closed; no descriptor kept; opened again");
   EXPECT_EQ(dir.read_file("zorbl.cfg"), std::string(99, '\0') + "a");
 }
 

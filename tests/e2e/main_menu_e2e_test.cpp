@@ -4,23 +4,18 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <regex>
 
 #include "console/call_site.hpp"
 #include "tests/e2e/menu_screen.hpp"
+#include "tests/support/report_line.hpp"
 
 namespace e2e {
 namespace {
 
 using testing_support::ExitStatus;
+using testing_support::hex4;
 using testing_support::Stream;
-
-std::string hex4(unsigned value) {
-  char digits[5];
-  std::snprintf(digits, sizeof digits, "%04X", value);
-  return digits;
-}
 
 // The report line of "%" at the menu: the address names the menu's source file and a line in it.
 const std::regex& type_mismatch_report() {

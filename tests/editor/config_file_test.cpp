@@ -18,7 +18,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -29,29 +28,34 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/child_process.hpp"
 #include "tests/support/memory_host.hpp"
+#include "tests/support/report_line.hpp"
 #include "tests/support/temp_dir.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
 using console::Console;
+using testing_support::ChildResult;
+using testing_support::expect_child_result;
+using testing_support::in_child;
+using testing_support::outcome_text;
 using testing_support::TempDir;
+using testing_support::Unavailable;
 
 // The lines of the calls in editor/config_file.cpp that the report's address names.
 constexpr std::uint16_t open_call_line = 11;
 constexpr std::uint16_t write_call_line = 13;
 
-std::string hex4(unsigned value) {
-  char digits[5];
-  std::snprintf(digits, sizeof digits, "%04X", value & 0xFFFF);
-  return digits;
+// The call of config_file.cpp on `line`.
+console::CallSite config_file_call(std::uint16_t line) {
+  return {console::CallSite::module_of("config_file.cpp"), line};
 }
 
 // The report line for `message` at the call of config_file.cpp on `line`, without line breaks.
 std::string report_text(const std::string& message, std::uint16_t line) {
-  return message + " in module ZORB     at address " + hex4(console::CallSite::module_of("config_file.cpp")) +
-         ":" + hex4(line);
+  return testing_support::report_text(message, config_file_call(line));
 }
 
 struct Patch {
@@ -59,25 +63,20 @@ struct Patch {
   float value;
 };
 
-// What a run left on redirected standard output, and its exit status, as one text.
-std::string outcome(const std::string& output, int exit_status) {
-  return output + "exit " + std::to_string(exit_status);
-}
+// What a run left on redirected standard output, and its exit status, as one text: a child process
+// hands it back as it is.
 std::string ended_normally() {
-  return outcome("", console::exit_status::normal);
+  return outcome_text(testing_support::ended_normally());
 }
 std::string failed_with(const std::string& message, std::uint16_t line) {
-  return outcome("\r\n" + report_text(message, line) + "\r\n", console::exit_status::fatal_report);
+  return outcome_text(testing_support::failed_with(message, config_file_call(line)));
 }
 
 // One run of the editor's patches on the memory host, in the current directory.
 std::string run_patches(const std::vector<Patch>& patches) {
-  testing_support::MemoryRun memory;
-  Console con(memory.ports());
-  const int status = con.run([&](Console& c) {
+  return outcome_text(testing_support::run_on_memory_host([&](Console& c) {
     for (const Patch& patch : patches) editor::patch_setting(c, patch.position, patch.value);
-  });
-  return outcome(memory.out.text, status);
+  }));
 }
 
 std::string with_byte(std::string bytes, std::size_t offset, std::uint8_t value) {
@@ -85,72 +84,7 @@ std::string with_byte(std::string bytes, std::size_t offset, std::uint8_t value)
   return bytes;
 }
 
-std::vector<std::string> entries(const fs::path& directory) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(directory))
-    names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 // --- in a child process ----------------------------------------------------------------------
-
-// Thrown by a check in a child when the machine the tests run on does not allow it.
-struct Unavailable {
-  std::string reason;
-};
-
-struct ChildResult {
-  enum class End { completed, skipped, broke } end = End::broke;
-  std::string text;  // what the check returned, why it was skipped, or how it broke
-};
-
-// Runs `check` in a forked child and hands back the text it returns. A child that hangs is ended
-// by an alarm, so that a hang shows as a failure instead of a stuck run.
-ChildResult in_child(const std::function<std::string()>& check) {
-  int channel[2];
-  if (::pipe2(channel, O_CLOEXEC) != 0) throw std::runtime_error("pipe2 failed");
-  const pid_t child = ::fork();
-  if (child < 0) throw std::runtime_error("fork failed");
-  if (child == 0) {
-    ::close(channel[0]);
-    ::alarm(20);
-    std::string text;
-    int status = 0;
-    try {
-      text = check();
-    } catch (const Unavailable& unavailable) {
-      text = unavailable.reason;
-      status = 77;
-    } catch (const std::exception& error) {
-      text = error.what();
-      status = 2;
-    }
-    for (std::size_t sent = 0; sent < text.size();) {
-      const ssize_t n = ::write(channel[1], text.data() + sent, text.size() - sent);
-      if (n <= 0) break;
-      sent += static_cast<std::size_t>(n);
-    }
-    ::_exit(status);
-  }
-  ::close(channel[1]);
-  ChildResult result;
-  char buffer[4096];
-  for (ssize_t n; (n = ::read(channel[0], buffer, sizeof buffer)) > 0;)
-    result.text.append(buffer, static_cast<std::size_t>(n));
-  ::close(channel[0]);
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
-    result.end = ChildResult::End::completed;
-  } else if (WIFEXITED(status) && WEXITSTATUS(status) == 77) {
-    result.end = ChildResult::End::skipped;
-  } else {
-    result.text = (WIFSIGNALED(status) ? "the child was ended by signal " + std::to_string(WTERMSIG(status))
-                                       : "the child failed: " + result.text);
-  }
-  return result;
-}
 
 std::string error_text(const std::string& what) {
   return what + ": " + std::strerror(errno);
@@ -218,14 +152,6 @@ std::string file_length(const std::string& name) {
   return error ? "no file" : "length " + std::to_string(size);
 }
 
-// Skips the test when the child could not run its check there; otherwise expects that it ran to
-// its end and returned `expected`.
-void expect_child_result(const ChildResult& result, const std::string& expected) {
-  if (result.end == ChildResult::End::skipped) GTEST_SKIP() << result.text;
-  ASSERT_EQ(result.end, ChildResult::End::completed) << result.text;
-  EXPECT_EQ(result.text, expected);
-}
-
 // --- the byte that changes -------------------------------------------------------------------
 
 struct FieldPatch {
@@ -282,7 +208,7 @@ TEST(PatchSetting, MissingFileIsCreatedWithTheByteLast) {
   TempDir dir(true);
   EXPECT_EQ(run_patches({{editor::field::league, 2.0f}}), ended_normally());
   EXPECT_EQ(dir.read_file("zorbl.cfg"), std::string(2170, '\0') + "\x02");
-  EXPECT_EQ(entries(dir.path()), std::vector<std::string>{"zorbl.cfg"});
+  EXPECT_EQ(dir.entries(), std::vector<std::string>{"zorbl.cfg"});
 }
 
 // --- letter case -----------------------------------------------------------------------------
@@ -293,7 +219,7 @@ TEST(PatchSetting, FileInCapitalsIsPatchedAndNoSecondFileAppears) {
   dir.write_file("ZORBL.CFG", sample);
   EXPECT_EQ(run_patches({{editor::field::track, 2.0f}, {editor::field::race_type, 3.0f}}), ended_normally());
   EXPECT_EQ(dir.read_file("ZORBL.CFG"), with_byte(with_byte(sample, 2174, 2), 2396, 3));
-  EXPECT_EQ(entries(dir.path()), std::vector<std::string>{"ZORBL.CFG"});
+  EXPECT_EQ(dir.entries(), std::vector<std::string>{"ZORBL.CFG"});
 }
 
 // Of several spellings the first in byte order is used, whatever order the directory lists them in.
@@ -326,7 +252,7 @@ TEST(PatchSetting, DirectoryOfThatNameIsPathFileAccessError) {
     fs::create_directory(dir / name);
     EXPECT_EQ(run_patches({{editor::field::track, 3.0f}}),
               failed_with("Path/File access error", open_call_line));
-    EXPECT_EQ(entries(dir.path()), std::vector<std::string>{name});
+    EXPECT_EQ(dir.entries(), std::vector<std::string>{name});
     EXPECT_TRUE(fs::is_empty(dir / name));
   }
 }
@@ -349,13 +275,13 @@ TEST_P(NotARegularFile, IsDeviceUnavailable) {
   TempDir dir(true);
   const NotAFile& entry = GetParam();
   entry.make(dir);
-  const std::vector<std::string> before = entries(dir.path());
+  const std::vector<std::string> before = dir.entries();
   const auto type_before = fs::status(dir / entry.name).type();
   // A reader held open on a pipe sees whatever would be written to it.
   const int reader = ::open(entry.name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
 
   EXPECT_EQ(run_patches({{editor::field::track, 3.0f}}), failed_with("Device unavailable", open_call_line));
-  EXPECT_EQ(entries(dir.path()), before);
+  EXPECT_EQ(dir.entries(), before);
   EXPECT_EQ(fs::status(dir / entry.name).type(), type_before);
   EXPECT_EQ(fs::status("/dev/null").type(), fs::file_type::character);
   if (reader >= 0) {
@@ -542,7 +468,7 @@ TEST(PatchSetting, CreationRefusedInAnUnwritableDirectory) {
   });
   expect_child_result(result, failed_with("Path/File access error", open_call_line));
   if (IsSkipped()) return;
-  EXPECT_TRUE(entries(dir.path()).empty());
+  EXPECT_TRUE(dir.entries().empty());
 }
 
 TEST(PatchSetting, NoFreeDescriptorIsPathFileAccessError) {

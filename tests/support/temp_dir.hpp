@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace testing_support {
 
@@ -20,6 +21,8 @@ class TempDir {
   // Writes a file of these bytes; reads a whole file (empty when missing).
   void write_file(const std::string& name, const std::string& bytes) const;
   std::string read_file(const std::string& name) const;
+  // The names of the directory's entries, sorted.
+  std::vector<std::string> entries() const;
 
  private:
   std::filesystem::path path_;
