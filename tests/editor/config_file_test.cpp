@@ -31,6 +31,7 @@
 #include "tests/support/child_process.hpp"
 #include "tests/support/memory_host.hpp"
 #include "tests/support/report_line.hpp"
+#include "tests/support/source_line.hpp"
 #include "tests/support/temp_dir.hpp"
 
 namespace {
@@ -44,9 +45,18 @@ using testing_support::outcome_text;
 using testing_support::TempDir;
 using testing_support::Unavailable;
 
-// The lines of the calls in editor/config_file.cpp that the report's address names.
-constexpr std::uint16_t open_call_line = 11;
-constexpr std::uint16_t write_call_line = 13;
+// The lines of the calls in editor/config_file.cpp that the report's address names, as the
+// source file has them now.
+std::uint16_t open_call_line() {
+  static const std::uint16_t line =
+      testing_support::source_line_of("editor/config_file.cpp", "con.open_binary(");
+  return line;
+}
+std::uint16_t write_call_line() {
+  static const std::uint16_t line =
+      testing_support::source_line_of("editor/config_file.cpp", "con.write_at(");
+  return line;
+}
 
 // The call of config_file.cpp on `line`.
 console::CallSite config_file_call(std::uint16_t line) {
@@ -251,7 +261,7 @@ TEST(PatchSetting, DirectoryOfThatNameIsPathFileAccessError) {
     TempDir dir(true);
     fs::create_directory(dir / name);
     EXPECT_EQ(run_patches({{editor::field::track, 3.0f}}),
-              failed_with("Path/File access error", open_call_line));
+              failed_with("Path/File access error", open_call_line()));
     EXPECT_EQ(dir.entries(), std::vector<std::string>{name});
     EXPECT_TRUE(fs::is_empty(dir / name));
   }
@@ -280,7 +290,7 @@ TEST_P(NotARegularFile, IsDeviceUnavailable) {
   // A reader held open on a pipe sees whatever would be written to it.
   const int reader = ::open(entry.name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
 
-  EXPECT_EQ(run_patches({{editor::field::track, 3.0f}}), failed_with("Device unavailable", open_call_line));
+  EXPECT_EQ(run_patches({{editor::field::track, 3.0f}}), failed_with("Device unavailable", open_call_line()));
   EXPECT_EQ(dir.entries(), before);
   EXPECT_EQ(fs::status(dir / entry.name).type(), type_before);
   EXPECT_EQ(fs::status("/dev/null").type(), fs::file_type::character);
@@ -335,7 +345,7 @@ TEST(PatchSetting, OneWayPipeDoesNotHold) {
         throw Unavailable{"file permissions do not apply to this user"};
       return run_patches({{editor::field::track, 3.0f}});
     });
-    expect_child_result(result, failed_with("Device unavailable", open_call_line));
+    expect_child_result(result, failed_with("Device unavailable", open_call_line()));
     if (IsSkipped()) return;
   }
 }
@@ -387,7 +397,7 @@ TEST(PatchSetting, RemovedWorkingDirectoryIsPathNotFound) {
   fs::remove(dir / "gone");
   const std::string result = run_patches({{editor::field::track, 3.0f}});
   fs::current_path(dir.path());
-  EXPECT_EQ(result, failed_with("Path not found", open_call_line));
+  EXPECT_EQ(result, failed_with("Path not found", open_call_line()));
 }
 
 // A program runs from the file: the system lets it be read but not written while it runs, as
@@ -422,7 +432,7 @@ TEST(PatchSetting, FileOfARunningProgramIsPermissionDenied) {
 
   if (!ran) GTEST_SKIP() << "a program cannot be run from the temporary directory";
   if (probe >= 0) GTEST_SKIP() << "this system lets a running program's file be written";
-  EXPECT_EQ(result, failed_with("Permission denied", write_call_line));
+  EXPECT_EQ(result, failed_with("Permission denied", write_call_line()));
   EXPECT_EQ(dir.read_file("zorbl.cfg"), before);
 }
 
@@ -437,7 +447,7 @@ TEST(PatchSetting, ReadOnlyFileOpensAndTheWriteIsRefused) {
     if (::access("zorbl.cfg", W_OK) == 0) throw Unavailable{"file permissions do not apply to this user"};
     return run_patches({{editor::field::track, 3.0f}});
   });
-  expect_child_result(result, failed_with("Path/File access error", write_call_line));
+  expect_child_result(result, failed_with("Path/File access error", write_call_line()));
   if (IsSkipped()) return;
   EXPECT_EQ(dir.read_file("zorbl.cfg"), sample);
 }
@@ -466,7 +476,7 @@ TEST(PatchSetting, CreationRefusedInAnUnwritableDirectory) {
     if (::access(".", W_OK) == 0) throw Unavailable{"file permissions do not apply to this user"};
     return run_patches({{editor::field::track, 3.0f}});
   });
-  expect_child_result(result, failed_with("Path/File access error", open_call_line));
+  expect_child_result(result, failed_with("Path/File access error", open_call_line()));
   if (IsSkipped()) return;
   EXPECT_TRUE(dir.entries().empty());
 }
@@ -481,12 +491,12 @@ TEST(PatchSetting, NoFreeDescriptorIsPathFileAccessError) {
     fs::current_path("warm-up");
     const std::string warm_up = run_patches({{editor::field::track, 3.0f}});
     fs::current_path("..");
-    if (warm_up != failed_with("Path/File access error", open_call_line)) return "warm-up: " + warm_up;
+    if (warm_up != failed_with("Path/File access error", open_call_line())) return "warm-up: " + warm_up;
     const rlimit none{0, 0};
     if (::setrlimit(RLIMIT_NOFILE, &none) != 0) throw Unavailable{error_text("cannot limit descriptors")};
     return run_patches({{editor::field::track, 3.0f}});
   });
-  expect_child_result(result, failed_with("Path/File access error", open_call_line));
+  expect_child_result(result, failed_with("Path/File access error", open_call_line()));
 }
 
 // The file size limit lies below the field: the write is refused whole, whether or not the
@@ -503,7 +513,7 @@ TEST(PatchSetting, FileSizeLimitIsDiskFull) {
       if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) throw Unavailable{error_text("cannot limit the file size")};
       return run_patches({{editor::field::track, 3.0f}});
     });
-    expect_child_result(result, failed_with("Disk full", write_call_line));
+    expect_child_result(result, failed_with("Disk full", write_call_line()));
     if (IsSkipped()) return;
     EXPECT_EQ(dir.read_file("zorbl.cfg"), sample);
   }
@@ -518,7 +528,7 @@ TEST(PatchSetting, FullFileSystemIsDiskFull) {
     fill_file_system();
     return run_patches({{editor::field::track, 3.0f}}) + "; " + file_length("zorbl.cfg");
   });
-  expect_child_result(result, failed_with("Disk full", write_call_line) + "; length 0");
+  expect_child_result(result, failed_with("Disk full", write_call_line()) + "; length 0");
 }
 
 TEST(PatchSetting, NoRoomForAnotherEntryIsTooManyFiles) {
@@ -528,7 +538,7 @@ TEST(PatchSetting, NoRoomForAnotherEntryIsTooManyFiles) {
     enter_small_tmpfs(dir / "small", "size=64k,nr_inodes=1");
     return run_patches({{editor::field::track, 3.0f}}) + "; " + file_length("zorbl.cfg");
   });
-  expect_child_result(result, failed_with("Too many files", open_call_line) + "; no file");
+  expect_child_result(result, failed_with("Too many files", open_call_line()) + "; no file");
 }
 
 // A write-protected medium: the file opens for reading and the first write tells why it fails;
@@ -554,8 +564,8 @@ TEST(PatchSetting, ReadOnlyMediumIsPermissionDenied) {
     const std::string missing = run_patches({{editor::field::track, 3.0f}});
     return existing + (unchanged ? "; unchanged; " : "; changed; ") + missing;
   });
-  expect_child_result(result, failed_with("Permission denied", write_call_line) + "; unchanged; " +
-                                  failed_with("Permission denied", open_call_line));
+  expect_child_result(result, failed_with("Permission denied", write_call_line()) + "; unchanged; " +
+                                  failed_with("Permission denied", open_call_line()));
 }
 
 // --- the report on the console ---------------------------------------------------------------
@@ -646,7 +656,7 @@ TEST(ConsoleReport, FailedWriteOfAReadOnlyFile) {
     if (::access("zorbl.cfg", W_OK) == 0) throw Unavailable{"file permissions do not apply to this user"};
     return console_report_after_prompt();
   });
-  expect_child_result(result, console_report(report_text("Path/File access error", write_call_line)));
+  expect_child_result(result, console_report(report_text("Path/File access error", write_call_line())));
 }
 
 TEST(ConsoleReport, FailedWriteOfAFullDisk) {
@@ -657,7 +667,7 @@ TEST(ConsoleReport, FailedWriteOfAFullDisk) {
     if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) throw Unavailable{error_text("cannot limit the file size")};
     return console_report_after_prompt();
   });
-  expect_child_result(result, console_report(report_text("Disk full", write_call_line)));
+  expect_child_result(result, console_report(report_text("Disk full", write_call_line())));
 }
 
 }  // namespace
