@@ -10,17 +10,19 @@
 
 #include "bench/write_log.hpp"
 #include "host/cp437.hpp"
+#include "host/sgr.hpp"
 
 namespace bench {
 
 namespace {
 
-// PC black, blue, green, cyan, red, magenta, brown, light grey as curses colour numbers.
-constexpr std::array<short, 8> curses_colours{COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
-                                              COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+// Curses numbers its eight colours as ANSI does, so the PC colours map to them as to ours.
+static_assert(COLOR_BLACK == 0 && COLOR_RED == 1 && COLOR_GREEN == 2 && COLOR_YELLOW == 3 &&
+              COLOR_BLUE == 4 && COLOR_MAGENTA == 5 && COLOR_CYAN == 6 && COLOR_WHITE == 7);
 
+// A PC colour 0-15 as a curses colour number: the bright ones are eight above the normal ones.
 short curses_colour(int pc_colour) {
-  const short base = curses_colours[static_cast<std::size_t>(pc_colour & 7)];
+  const int base = host::ansi_of(pc_colour & 7);
   return static_cast<short>((pc_colour & 8) ? base + 8 : base);
 }
 
