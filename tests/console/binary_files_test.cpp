@@ -21,6 +21,7 @@
 
 #include "console/failure.hpp"
 #include "host/posix_files.hpp"
+#include "tests/support/byte_patch.hpp"
 #include "tests/support/child_process.hpp"
 #include "tests/support/memory_host.hpp"
 #include "tests/support/report_line.hpp"
@@ -34,6 +35,7 @@ using console::Console;
 using testing_support::ended_normally;
 using testing_support::RunOutcome;
 using testing_support::TempDir;
+using testing_support::with_byte;
 
 // The site every operation of these tests is called from; its report line reads 1234:0056.
 constexpr CallSite site{0x1234, 0x0056};
@@ -57,11 +59,6 @@ std::size_t open_descriptors() {
   std::size_t count = 0;
   for ([[maybe_unused]] const auto& entry : fs::directory_iterator("/proc/self/fd")) ++count;
   return count;
-}
-
-std::string with_byte(std::string bytes, std::size_t offset, char value) {
-  bytes.at(offset) = value;
-  return bytes;
 }
 
 // --- open_binary -----------------------------------------------------------------------------

@@ -15,7 +15,6 @@ namespace e2e {
 namespace {
 
 using testing_support::ExitStatus;
-using testing_support::Stream;
 
 // The exit screen's first frame as the fixture gives it: per row, the glyph of each column.
 std::vector<std::vector<std::string>> fixture_glyphs() {
@@ -130,11 +129,7 @@ TEST_F(ExitScreenOnTerminal, EnterOnTheMenuShowsItWithRedStarsRunningUntilAKeyEn
 TEST(ExitScreenWithKeysFromAFile, ReadsTheInputToItsEndAndEndsWithStatusZero) {
   GameDirectory game;
   // Enter leaves the menu; the rest is read away by the exit screen before any frame.
-  game.directory.write_file("keys", "\r\rabc");
-  PtyOptions options = game.options();
-  options.input = Stream::file;
-  options.input_file = game.directory / "keys";
-  PtySession session(options);
+  PtySession session(game.options_with_input_file("\r\rabc"));
 
   EXPECT_EQ(session.wait_exit(), ExitStatus::exit_code(0));
   const VtermScreen& screen = session.screen();

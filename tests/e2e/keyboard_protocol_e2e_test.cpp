@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "editor/config_file.hpp"
+#include "tests/e2e/hog_prompt.hpp"
 #include "tests/e2e/menu_screen.hpp"
 
 namespace e2e {
@@ -138,28 +138,13 @@ INSTANTIATE_TEST_SUITE_P(
 // A terminal with the protocol, switched on, at the hog count's prompt.
 class AtAPromptUnderTheProtocol : public ::testing::Test {
  protected:
-  static std::string padded(std::string text) {
-    text.resize(80, ' ');
-    return text;
-  }
-
   ::testing::AssertionResult open_hog_prompt(PtySession& session) {
     if (auto menu = wait_for_menu(session); !menu) return menu;
     session.send("\x1b[?0u\x1b[?1;2c");
     if (auto pushed = wait_for_output(session, push, "the keyboard protocol pushed"); !pushed) return pushed;
-    session.send("2");
-    return session.wait_until(
-        [](const VtermScreen& s) {
-          return s.row_text(1) == padded(hog_prompt) && s.cursor_visible() && s.cursor_column() == 32;
-        },
-        "the hog prompt with the cursor behind it");
+    return open_hog_prompt_from_menu(session);
   }
 
-  std::uint8_t hog_byte() const {
-    return static_cast<std::uint8_t>(game.directory.read_file("zorbl.cfg").at(editor::field::hog_count - 1));
-  }
-
-  static constexpr const char* hog_prompt = "The # of Hogs you want (0-255):";
   GameDirectory game;
 };
 
@@ -169,10 +154,10 @@ TEST_F(AtAPromptUnderTheProtocol, EscapeAndCtrlEnterReportsReachTheLineAsThePcKe
   PtySession session(silent_terminal(game));
   ASSERT_TRUE(open_hog_prompt(session));
   session.send("9\x1b[27u4\x1b[13;5u2");
-  ASSERT_TRUE(session.wait_for_text(1, 1, hog_prompt + std::string("42 ")));
+  ASSERT_TRUE(session.wait_for_text(1, 1, hog_prompt + "42 "));
   session.send("\r");
   ASSERT_TRUE(wait_for_menu(session));
-  EXPECT_EQ(hog_byte(), 42);
+  EXPECT_EQ(stored_hog_count(game), 42);
 
   session.send("\x1b[27u");
   EXPECT_EQ(end_at_exit_screen(session), ExitStatus::exit_code(0));
@@ -185,11 +170,11 @@ TEST_F(AtAPromptUnderTheProtocol, CtrlAltCReportIsCtrlBreak) {
   ASSERT_TRUE(open_hog_prompt(session));
   session.send("42\x1b[99;7u");
   ASSERT_TRUE(session.wait_for_text(2, 1, "Hit any key to return to system"));
-  EXPECT_EQ(session.screen().row_text(1), padded(hog_prompt + std::string("42*Break*")));
+  EXPECT_EQ(session.screen().row_text(1), padded(hog_prompt + "42*Break*"));
   EXPECT_EQ(session.press_until_exit("q"), ExitStatus::exit_code(0));
   EXPECT_EQ(count(session.terminal_output(), pop), 1U);
   EXPECT_TRUE(terminal_given_back(session));
-  EXPECT_EQ(hog_byte(), 24) << "the sample's count, unchanged";
+  EXPECT_EQ(stored_hog_count(game), 24) << "the sample's count, unchanged";
 }
 
 TEST(KeyboardProtocol, LibvtermsOwnAnswersLeaveTheLegacyKeys) {
@@ -256,9 +241,7 @@ TEST(KeyboardProtocol, StopsAndReturnsKeepThePushesAndPopsBalanced) {
 
   session.send_signal(SIGSTOP);
   ASSERT_TRUE(session.wait_stopped());
-  session.write_to_terminal("\r\nsomeone else's text\r\n");
-  ASSERT_TRUE(session.wait_until(
-      [](const VtermScreen& s) { return some_row_begins_with(s, "someone else's text"); }, "the other text"));
+  ASSERT_TRUE(another_program_writes(session));
   session.send_signal(SIGCONT);
   ASSERT_TRUE(wait_for_menu(session));
   ASSERT_TRUE(wait_for_output(session, push_again, "the flags set again"));

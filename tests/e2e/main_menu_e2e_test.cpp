@@ -115,18 +115,12 @@ class MenuWithRedirectedInput : public ::testing::TestWithParam<RedirectedInput>
 };
 
 TEST_P(MenuWithRedirectedInput, EndsSilentlyWithExitStatusZeroAtTheEndOfInput) {
-  game.directory.write_file("keys", GetParam().bytes);
-  PtyOptions options = game.options();
-  options.input = Stream::file;
-  options.input_file = game.directory / "keys";
-  PtySession session(options);
+  PtySession session(game.options_with_input_file(GetParam().bytes));
 
   EXPECT_EQ(session.wait_exit(), ExitStatus::exit_code(0));
   const auto& screen = session.screen();
   for (int r = 1; r <= 11; ++r) EXPECT_EQ(screen.row_text(r), menu_rows()[static_cast<std::size_t>(r - 1)]);
-  std::string row_12 = GetParam().row_12;
-  row_12.resize(80, ' ');
-  EXPECT_EQ(screen.row_text(12), row_12);
+  EXPECT_EQ(screen.row_text(12), padded(GetParam().row_12));
   for (int r = 13; r <= 25; ++r) EXPECT_EQ(screen.row_text(r), std::string(80, ' ')) << "row " << r;
   EXPECT_TRUE(terminal_given_back(session));
 }
@@ -160,11 +154,7 @@ TEST(MenuWithRedirectedOutput, PercentWritesTheReportToStandardOutputWithoutTheC
 
 TEST(MenuWithKeysFromAFile, PercentShowsTheReportOnTheScreenWithoutTheClosingPrompt) {
   GameDirectory game;
-  game.directory.write_file("keys", "%");
-  PtyOptions options = game.options();
-  options.input = Stream::file;
-  options.input_file = game.directory / "keys";
-  PtySession session(options);
+  PtySession session(game.options_with_input_file("%"));
 
   EXPECT_EQ(session.wait_exit(), ExitStatus::exit_code(1));
   const auto& screen = session.screen();

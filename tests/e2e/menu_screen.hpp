@@ -6,11 +6,12 @@
 #include <array>
 #include <string>
 
+#include "tests/support/game_directory.hpp"
 #include "tests/support/pty_session.hpp"
-#include "tests/support/temp_dir.hpp"
 
 namespace e2e {
 
+using testing_support::GameDirectory;
 using testing_support::PtyOptions;
 using testing_support::PtySession;
 using testing_support::VtermScreen;
@@ -18,6 +19,12 @@ using testing_support::VtermScreen;
 inline constexpr const char* title_banner =
     " Z O R B L E T R O N I X    R E G I S T E R E D   S A V E G A M E    E D I T O R";
 inline constexpr const char* menu_prompt = "Select an option (enter to quit):";
+
+// A row's text filled with blanks to the grid's 80 columns.
+inline std::string padded(std::string text) {
+  text.resize(80, ' ');
+  return text;
+}
 
 // The 25 rows of the menu screen, 80 columns each.
 inline std::array<std::string, 25> menu_rows() {
@@ -56,6 +63,14 @@ inline ::testing::AssertionResult wait_for_menu(PtySession& session) {
   return session.wait_until(shows_menu, "the menu screen");
 }
 
+// While the program is stopped, whoever has the terminal writes a line of its own on it, so that
+// a repaint can be told from a screen left as it was; waits until it shows.
+inline ::testing::AssertionResult another_program_writes(PtySession& session) {
+  session.write_to_terminal("\r\nsomeone else's text\r\n");
+  return session.wait_until(
+      [](const VtermScreen& s) { return some_row_begins_with(s, "someone else's text"); }, "the other text");
+}
+
 // After the end of the run: the terminal's modes as before the start, the cursor shown, and what
 // the next program writes appears in the terminal's own colours and wraps at the right margin.
 // Writes on the screen, so it comes last.
@@ -74,17 +89,5 @@ inline ::testing::AssertionResult terminal_given_back(PtySession& session) {
   }
   return ::testing::AssertionSuccess();
 }
-
-// A run in a fresh directory holding the sample game file.
-struct GameDirectory {
-  testing_support::TempDir directory;
-  GameDirectory() { directory.write_file("zorbl.cfg", testing_support::sample_config()); }
-
-  PtyOptions options() const {
-    PtyOptions options;
-    options.working_directory = directory.path();
-    return options;
-  }
-};
 
 }  // namespace e2e

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "editor/config_file.hpp"
+#include "tests/e2e/hog_prompt.hpp"
 #include "tests/e2e/menu_screen.hpp"
 
 namespace e2e {
@@ -14,28 +14,12 @@ namespace {
 using CursorShape = testing_support::VtermScreen::CursorShape;
 using testing_support::ExitStatus;
 
-const std::string hog_prompt = "The # of Hogs you want (0-255):";
-
-std::string padded(std::string text) {
-  text.resize(80, ' ');
-  return text;
-}
-
 class NumberInputOnTerminal : public ::testing::Test {
  protected:
   // Opens the hog count editor from the menu and waits for its prompt, with the cursor behind it.
-  ::testing::AssertionResult open_hog_prompt(PtySession& session) {
+  static ::testing::AssertionResult open_hog_prompt(PtySession& session) {
     if (auto menu = wait_for_menu(session); !menu) return menu;
-    session.send("2");
-    return session.wait_until(
-        [](const VtermScreen& s) {
-          return s.row_text(1) == padded(hog_prompt) && s.cursor_visible() && s.cursor_column() == 32;
-        },
-        "the hog prompt with the cursor behind it");
-  }
-
-  std::uint8_t hog_byte() const {
-    return static_cast<std::uint8_t>(game.directory.read_file("zorbl.cfg").at(editor::field::hog_count - 1));
+    return open_hog_prompt_from_menu(session);
   }
 
   GameDirectory game;
@@ -64,7 +48,7 @@ TEST_F(NumberInputOnTerminal, InsPutsACharacterInAndWithoutItTheCharacterReplace
       session.send("x");
     }
     ASSERT_TRUE(wait_for_menu(session));
-    EXPECT_EQ(hog_byte(), c.hog_byte_after) << c.line;
+    EXPECT_EQ(stored_hog_count(game), c.hog_byte_after) << c.line;
   }
 }
 
@@ -80,7 +64,7 @@ TEST_F(NumberInputOnTerminal, AnEditedLineIsTheNumberStored) {
   session.send_key(VTERM_KEY_END);
   session.send_key(VTERM_KEY_ENTER);
   ASSERT_TRUE(wait_for_menu(session));
-  EXPECT_EQ(hog_byte(), 15);
+  EXPECT_EQ(stored_hog_count(game), 15);
 }
 
 TEST_F(NumberInputOnTerminal, TheCursorShowsWhileTypingAsUnderlineOrBlockAndHidesAfterEnter) {
@@ -135,7 +119,7 @@ TEST_F(NumberInputOnTerminal, BreakKeysWriteBreakBehindTheTypedTextAndEndTheRun)
     EXPECT_TRUE(session.running()) << "the closing prompt waits for a key";
     EXPECT_EQ(session.press_until_exit("q"), ExitStatus::exit_code(0)) << c.name;
     EXPECT_TRUE(terminal_given_back(session));
-    EXPECT_EQ(hog_byte(), 24);
+    EXPECT_EQ(stored_hog_count(game), 24);
   }
 }
 
@@ -153,7 +137,7 @@ TEST_F(NumberInputOnTerminal, ALineThatIsNoNumberIsAskedForAgain) {
   ASSERT_TRUE(session.wait_for_text(7, 1, "Redo from start"));
   session.send("99\r");
   ASSERT_TRUE(wait_for_menu(session));
-  EXPECT_EQ(hog_byte(), 99);
+  EXPECT_EQ(stored_hog_count(game), 99);
 }
 
 TEST_F(NumberInputOnTerminal, BeepingKeysRingTheTerminalsBell) {
@@ -166,7 +150,7 @@ TEST_F(NumberInputOnTerminal, BeepingKeysRingTheTerminalsBell) {
   session.send_key(VTERM_KEY_ENTER);
   ASSERT_TRUE(wait_for_menu(session));
   EXPECT_EQ(session.screen().bells(), 2);
-  EXPECT_EQ(hog_byte(), 7);
+  EXPECT_EQ(stored_hog_count(game), 7);
 }
 
 }  // namespace

@@ -13,9 +13,12 @@
 
 #include "editor/config_file.hpp"
 #include "tests/e2e/menu_screen.hpp"
+#include "tests/support/byte_patch.hpp"
 #include "tests/support/temp_dir.hpp"
 
 namespace {
+
+using testing_support::with_setting;
 
 struct ScriptRun {
   int exit_status = -1;
@@ -66,11 +69,6 @@ ScriptRun run_script(const std::filesystem::path& directory, const std::string& 
   return run;
 }
 
-std::string with_byte(std::string bytes, std::int32_t position, int value) {
-  bytes.at(static_cast<std::size_t>(position - 1)) = static_cast<char>(value);
-  return bytes;
-}
-
 TEST(ScriptedEdit, PipedKeysStoreTheValueAndEndQuietly) {
   const std::string sample = testing_support::sample_config();
   struct Case {
@@ -81,9 +79,9 @@ TEST(ScriptedEdit, PipedKeysStoreTheValueAndEndQuietly) {
   const Case cases[] = {
       // The sample file keeps track 3 already: the file comes out exactly as it went in.
       {"13\r", sample, sample},
-      {"13\r", with_byte(sample, editor::field::track, 5), sample},
-      {"217\r", sample, with_byte(sample, editor::field::hog_count, 17)},
-      {"16\r", with_byte(sample, editor::field::track, 1), with_byte(sample, editor::field::track, 1)},
+      {"13\r", with_setting(sample, editor::field::track, 5), sample},
+      {"217\r", sample, with_setting(sample, editor::field::hog_count, 17)},
+      {"16\r", with_setting(sample, editor::field::track, 1), with_setting(sample, editor::field::track, 1)},
   };
   for (const Case& c : cases) {
     const testing_support::TempDir dir;
@@ -106,17 +104,12 @@ TEST(ScriptedEdit, InputEndingAtTheNumberPromptIsReported) {
   EXPECT_TRUE(dir.read_file(editor::config_file_name) == sample);
 }
 
-std::string padded(std::string text) {
-  text.resize(80, ' ');
-  return text;
-}
-
 // Waits for an editor's screen: these rows from row 1 (80 columns each, the rest blank) and the
 // cursor shown at (row, column).
 ::testing::AssertionResult wait_for_editor(testing_support::PtySession& session,
                                            std::vector<std::string> rows, int cursor_row, int cursor_column) {
-  for (auto& row : rows) row = padded(row);
-  rows.resize(25, padded(""));
+  for (auto& row : rows) row = e2e::padded(row);
+  rows.resize(25, e2e::padded(""));
   return session.wait_until(
       [&](const testing_support::VtermScreen& s) {
         for (int r = 1; r <= 25; ++r) {
@@ -138,14 +131,14 @@ TEST(SettingEditorsOnTerminal, ASessionEditsAllFourSettings) {
   ASSERT_TRUE(wait_for_editor(session, {"The # of track you wanna play (1-5):"}, 1, 37));
   session.send("5\r");
   ASSERT_TRUE(e2e::wait_for_menu(session));
-  expected = with_byte(expected, editor::field::track, 5);
+  expected = with_setting(expected, editor::field::track, 5);
   EXPECT_TRUE(game.directory.read_file("zorbl.cfg") == expected) << "track 5";
 
   session.send("2");
   ASSERT_TRUE(wait_for_editor(session, {"The # of Hogs you want (0-255):"}, 1, 32));
   session.send("&HFF\r");
   ASSERT_TRUE(e2e::wait_for_menu(session));
-  expected = with_byte(expected, editor::field::hog_count, 255);
+  expected = with_setting(expected, editor::field::hog_count, 255);
   EXPECT_TRUE(game.directory.read_file("zorbl.cfg") == expected) << "255 hogs";
 
   const std::vector<std::string> league_screen{
@@ -169,7 +162,7 @@ TEST(SettingEditorsOnTerminal, ASessionEditsAllFourSettings) {
   ASSERT_TRUE(wait_for_editor(session, league_screen, 5, 59));
   session.send("1\r");
   ASSERT_TRUE(e2e::wait_for_menu(session));
-  expected = with_byte(expected, editor::field::league, 1);
+  expected = with_setting(expected, editor::field::league, 1);
   EXPECT_TRUE(game.directory.read_file("zorbl.cfg") == expected) << "league 1";
 
   session.send("4");
@@ -183,7 +176,7 @@ TEST(SettingEditorsOnTerminal, ASessionEditsAllFourSettings) {
                               4, 60));
   session.send("2\r");
   ASSERT_TRUE(e2e::wait_for_menu(session));
-  expected = with_byte(expected, editor::field::race_type, 3);
+  expected = with_setting(expected, editor::field::race_type, 3);
   EXPECT_TRUE(game.directory.read_file("zorbl.cfg") == expected) << "bonus race";
 
   // Only the four bytes changed.

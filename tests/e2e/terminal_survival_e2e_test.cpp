@@ -96,9 +96,7 @@ TEST_F(TerminalSurvival, ContinueAfterAStopFromOutsideSetsTheModesAgainAndRepain
   session.send_signal(SIGSTOP);
   ASSERT_TRUE(session.wait_stopped());
   session.set_modes(session.modes_before());
-  session.write_to_terminal("\r\nsomeone else's text\r\n");
-  ASSERT_TRUE(session.wait_until(
-      [](const VtermScreen& s) { return some_row_begins_with(s, "someone else's text"); }, "the other text"));
+  ASSERT_TRUE(another_program_writes(session));
 
   session.send_signal(SIGCONT);
   ASSERT_TRUE(wait_for_menu(session));

@@ -28,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/byte_patch.hpp"
 #include "tests/support/child_process.hpp"
 #include "tests/support/memory_host.hpp"
 #include "tests/support/report_line.hpp"
@@ -44,6 +45,7 @@ using testing_support::in_child;
 using testing_support::outcome_text;
 using testing_support::TempDir;
 using testing_support::Unavailable;
+using testing_support::with_byte;
 
 // The lines of the calls in editor/config_file.cpp that the report's address names, as the
 // source file has them now.
@@ -89,28 +91,25 @@ std::string run_patches(const std::vector<Patch>& patches) {
   }));
 }
 
-std::string with_byte(std::string bytes, std::size_t offset, std::uint8_t value) {
-  bytes.at(offset) = static_cast<char>(value);
-  return bytes;
-}
-
 // --- in a child process ----------------------------------------------------------------------
 
 std::string error_text(const std::string& what) {
   return what + ": " + std::strerror(errno);
 }
 
-// Makes the child an ordinary user, so that file permissions apply to it: the user nobody when
-// the tests run as root.
-void become_unprivileged() {
-  if (::geteuid() != 0) return;
-  constexpr uid_t nobody = 65534;
-  if (::setgroups(0, nullptr) != 0 || ::setresgid(nobody, nobody, nobody) != 0 ||
-      ::setresuid(nobody, nobody, nobody) != 0) {
-    throw Unavailable{error_text("cannot become the unprivileged user 65534")};
+// Makes the child an ordinary user, so that file permissions apply to it (the user nobody when the
+// tests run as root), and makes sure that they deny it the access `mode` (R_OK, W_OK) to `path`.
+void become_unprivileged_without(const char* path, int mode) {
+  if (::geteuid() == 0) {
+    constexpr uid_t nobody = 65534;
+    if (::setgroups(0, nullptr) != 0 || ::setresgid(nobody, nobody, nobody) != 0 ||
+        ::setresuid(nobody, nobody, nobody) != 0) {
+      throw Unavailable{error_text("cannot become the unprivileged user 65534")};
+    }
+    // A change of user makes /proc/self unreadable to the process itself; it is wanted readable.
+    ::prctl(PR_SET_DUMPABLE, 1);
   }
-  // A change of user makes /proc/self unreadable to the process itself; it is wanted readable.
-  ::prctl(PR_SET_DUMPABLE, 1);
+  if (::access(path, mode) == 0) throw Unavailable{"file permissions do not apply to this user"};
 }
 
 void write_text_file(const std::string& path, const std::string& text) {
@@ -340,9 +339,7 @@ TEST(PatchSetting, OneWayPipeDoesNotHold) {
     ASSERT_EQ(::mkfifo("zorbl.cfg", mode), 0);
     ASSERT_EQ(::chmod("zorbl.cfg", mode), 0);
     const ChildResult result = in_child([] {
-      become_unprivileged();
-      if (::access("zorbl.cfg", R_OK | W_OK) == 0)
-        throw Unavailable{"file permissions do not apply to this user"};
+      become_unprivileged_without("zorbl.cfg", R_OK | W_OK);
       return run_patches({{editor::field::track, 3.0f}});
     });
     expect_child_result(result, failed_with("Device unavailable", open_call_line()));
@@ -443,8 +440,7 @@ TEST(PatchSetting, ReadOnlyFileOpensAndTheWriteIsRefused) {
   fs::permissions(dir.path(), fs::perms(0755));
   fs::permissions(dir / "zorbl.cfg", fs::perms(0444));
   const ChildResult result = in_child([] {
-    become_unprivileged();
-    if (::access("zorbl.cfg", W_OK) == 0) throw Unavailable{"file permissions do not apply to this user"};
+    become_unprivileged_without("zorbl.cfg", W_OK);
     return run_patches({{editor::field::track, 3.0f}});
   });
   expect_child_result(result, failed_with("Path/File access error", write_call_line()));
@@ -459,8 +455,7 @@ TEST(PatchSetting, WriteOnlyFileIsPatched) {
   fs::permissions(dir.path(), fs::perms(0755));
   fs::permissions(dir / "zorbl.cfg", fs::perms(0222));
   const ChildResult result = in_child([] {
-    become_unprivileged();
-    if (::access("zorbl.cfg", R_OK) == 0) throw Unavailable{"file permissions do not apply to this user"};
+    become_unprivileged_without("zorbl.cfg", R_OK);
     return run_patches({{editor::field::track, 3.0f}});
   });
   expect_child_result(result, ended_normally());
@@ -472,8 +467,7 @@ TEST(PatchSetting, CreationRefusedInAnUnwritableDirectory) {
   TempDir dir(true);
   fs::permissions(dir.path(), fs::perms(0555));
   const ChildResult result = in_child([] {
-    become_unprivileged();
-    if (::access(".", W_OK) == 0) throw Unavailable{"file permissions do not apply to this user"};
+    become_unprivileged_without(".", W_OK);
     return run_patches({{editor::field::track, 3.0f}});
   });
   expect_child_result(result, failed_with("Path/File access error", open_call_line()));
@@ -652,8 +646,7 @@ TEST(ConsoleReport, FailedWriteOfAReadOnlyFile) {
   fs::permissions(dir.path(), fs::perms(0755));
   fs::permissions(dir / "zorbl.cfg", fs::perms(0444));
   const ChildResult result = in_child([] {
-    become_unprivileged();
-    if (::access("zorbl.cfg", W_OK) == 0) throw Unavailable{"file permissions do not apply to this user"};
+    become_unprivileged_without("zorbl.cfg", W_OK);
     return console_report_after_prompt();
   });
   expect_child_result(result, console_report(report_text("Path/File access error", write_call_line())));

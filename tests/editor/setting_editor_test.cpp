@@ -11,11 +11,14 @@
 
 #include "editor/config_file.hpp"
 #include "editor/main_menu.hpp"
+#include "tests/support/byte_patch.hpp"
 #include "tests/support/counting_files.hpp"
 #include "tests/support/memory_host.hpp"
 #include "tests/support/temp_dir.hpp"
 
 namespace {
+
+using testing_support::with_setting;
 
 using console::ConsoleState;
 using console::CursorShape;
@@ -61,11 +64,6 @@ struct EditorRun {
   int status = -1;
   std::string file;
 };
-
-std::string with_byte(std::string bytes, std::int32_t position, int value) {
-  bytes.at(static_cast<std::size_t>(position - 1)) = static_cast<char>(value);
-  return bytes;
-}
 
 // A whole-file comparison that names the differing bytes instead of printing 2,400 of them.
 ::testing::AssertionResult same_bytes(const std::string& actual, const std::string& expected) {
@@ -139,13 +137,13 @@ TEST(SettingEditor, ValuesLandAsBytesAndRefusedOnesLeaveTheFileAlone) {
   for (const EditCase& c : cases) {
     const std::string label = std::string("key ") + c.key + ", typed \"" + c.typed + "\"";
     // The sample file with a byte in the field that no edit stores, so that every write shows.
-    const std::string start = with_byte(testing_support::sample_config(), field_of(c.key), 0xAA);
+    const std::string start = with_setting(testing_support::sample_config(), field_of(c.key), 0xAA);
     // A refused value waits for one key; "1" is swallowed there and must not open the track editor.
     const std::string typed = std::string(c.key) + c.typed + "\r" + (c.stored ? "" : "1");
     const EditorRun run(typed, start);
     EXPECT_EQ(run.status, 0) << label;
     EXPECT_EQ(run.host.out.text, "") << label;
-    const std::string expected = c.stored ? with_byte(start, field_of(c.key), *c.stored) : start;
+    const std::string expected = c.stored ? with_setting(start, field_of(c.key), *c.stored) : start;
     EXPECT_TRUE(same_bytes(run.file, expected)) << label;
     EXPECT_EQ(run.files.opens(), c.stored ? 1 : 0) << label;
     EXPECT_EQ(run.files.closes(), run.files.opens()) << label;
@@ -168,8 +166,8 @@ TEST(SettingEditor, ValuesLandAsBytesAndRefusedOnesLeaveTheFileAlone) {
 TEST(SettingEditor, TwoEditsInARowOpenTheFileTwice) {
   const EditorRun run("33\r2100\r");
   std::string expected = testing_support::sample_config();
-  expected = with_byte(expected, editor::field::league, 3);
-  expected = with_byte(expected, editor::field::hog_count, 100);
+  expected = with_setting(expected, editor::field::league, 3);
+  expected = with_setting(expected, editor::field::hog_count, 100);
   EXPECT_TRUE(same_bytes(run.file, expected));
   EXPECT_EQ(run.files.opens(), 2);
   EXPECT_EQ(run.files.closes(), 2);
@@ -238,7 +236,7 @@ TEST(SettingEditor, LeagueRefusalRowsAndThePromptAgainAtColumnOne) {
   EXPECT_EQ(row_trimmed(picture, 5), std::string(19, ' ') + "Select the league you wanna play (1-3):x");
   EXPECT_EQ(row_trimmed(picture, 6), "");
   EXPECT_EQ(row_trimmed(picture, 8), "Select the league you wanna play (1-3):");
-  EXPECT_TRUE(same_bytes(run.file, with_byte(testing_support::sample_config(), editor::field::league, 2)));
+  EXPECT_TRUE(same_bytes(run.file, with_setting(testing_support::sample_config(), editor::field::league, 2)));
 }
 
 TEST(SettingEditor, RaceTypeRefusalAfterARedoStandsBelowTheSecondLine) {
