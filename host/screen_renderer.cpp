@@ -183,7 +183,9 @@ const LookRow& opaque_row() {
 // One picture's drawing on a terminal of a given size.
 class Drawing {
  public:
-  Drawing(const RenderOptions& options, const Geometry& geometry) : options_(options), g_(geometry) {}
+  // With `shortcuts`, a plan of a row on trial is given up as soon as it cannot be the shortest.
+  Drawing(const RenderOptions& options, const Geometry& geometry, bool shortcuts)
+      : options_(options), g_(geometry), shortcuts_(shortcuts) {}
 
   // Clears the terminal and draws every cell that differs from the cleared one.
   void repaint(Painter& p, LookGrid& front, const LookGrid& want) const;
@@ -200,7 +202,10 @@ class Drawing {
 
  private:
   void draw_row(Painter& p, LookRow& front, const LookRow& want, int row, bool try_shifts) const;
-  void draw_row_with(Painter& p, LookRow& front, const LookRow& want, int row, RowPlan plan) const;
+  // Draws the row by `plan`; gives up, leaving the row half drawn, once the bytes written reach
+  // `give_up_at` (a plan on trial that can no longer be the shortest).
+  void draw_row_with(Painter& p, LookRow& front, const LookRow& want, int row, RowPlan plan,
+                     std::size_t give_up_at = std::string::npos) const;
   void put(Painter& p, LookRow& front, int row, int column, const CellLook& look) const;
   void set_pen(Painter& p, const CellLook& look) const;
   // The length of the bytes that write columns first..last of the row again as they are; none
@@ -218,6 +223,7 @@ class Drawing {
 
   const RenderOptions& options_;
   Geometry g_;
+  bool shortcuts_;
 };
 
 Steps<Vertical> Drawing::vertical_moves(int from, int to) {
@@ -387,7 +393,8 @@ int Drawing::blank_tail(const LookRow& want) const {
   return tail;
 }
 
-void Drawing::draw_row_with(Painter& p, LookRow& front, const LookRow& want, int row, RowPlan plan) const {
+void Drawing::draw_row_with(Painter& p, LookRow& front, const LookRow& want, int row, RowPlan plan,
+                            std::size_t give_up_at) const {
   const auto first_change = std::mismatch(front.begin(), front.begin() + g_.columns, want.begin()).first;
   int column = static_cast<int>(first_change - front.begin()) + 1;
   if (plan.shift != Shift::none) {
@@ -409,6 +416,7 @@ void Drawing::draw_row_with(Painter& p, LookRow& front, const LookRow& want, int
   for (; column <= g_.columns; ++column) {
     const auto index = static_cast<std::size_t>(column - 1);
     if (front[index] == want[index]) continue;
+    if (p.out.size() >= give_up_at) return;
     if (column >= tail) {
       move(p, front, row, column);
       set_pen(p, want[index]);
@@ -446,7 +454,9 @@ void Drawing::draw_row(Painter& p, LookRow& front, const LookRow& want, int row,
   for (const RowPlan& plan : std::span(plans.data(), plan_count)) {
     Painter trial{std::string{}, p.at, p.pen};
     LookRow trial_front = front;
-    draw_row_with(trial, trial_front, want, row, plan);
+    // Only a plan shorter than the best so far is drawn to its end.
+    draw_row_with(trial, trial_front, want, row, plan,
+                  shortcuts_ && best ? best->out.size() : std::string::npos);
     if (!best || trial.out.size() < best->out.size()) {
       best = std::move(trial);
       best_front = trial_front;
@@ -550,23 +560,25 @@ std::string ScreenRenderer::size_notice(int rows, int columns) {
 
 ScreenRenderer::RowChanges ScreenRenderer::take_cells(const console::ConsoleState& state) {
   static_assert(std::has_unique_object_representations_v<console::Cell>, "cells are compared as bytes");
-  const bool all = !looks_known_ || !reuse_unchanged_rows_;
+  const bool all = !looks_known_ || !shortcuts_;
   looks_known_ = true;
   RowChanges changed{};
   for (std::size_t row = 0; row < cells_.size(); ++row) {
     const auto& cells = state.cells[row];
     if (!all && std::memcmp(cells.data(), cells_[row].data(), sizeof cells) == 0) continue;
     changed[row] = true;
+    for (std::size_t column = 0; column < cells.size(); ++column) {
+      if (all || cells[column] != cells_[row][column])
+        looks_[row][column] = look_of(cells[column], options_.utf8);
+    }
     cells_[row] = cells;
-    for (std::size_t column = 0; column < cells.size(); ++column)
-      looks_[row][column] = look_of(cells[column], options_.utf8);
   }
   return changed;
 }
 
 std::string ScreenRenderer::render(const console::ConsoleState& state) {
   const Geometry geometry = geometry_of(terminal_rows_, terminal_columns_);
-  const Drawing drawing(options_, geometry);
+  const Drawing drawing(options_, geometry, shortcuts_);
   const RowChanges changed = take_cells(state);
   const LookGrid& want = looks_;
 
@@ -589,7 +601,8 @@ std::string ScreenRenderer::render(const console::ConsoleState& state) {
     drawing.update(incremental, front_, want, changed);
     // A repaint is tried only where it could be shorter.
     const std::size_t update_bytes = incremental.out.size() - p.out.size();
-    if (update_bytes > repaint_worth_trying && update_bytes > drawing.fewest_repaint_bytes(want)) {
+    if (update_bytes > repaint_worth_trying &&
+        (!shortcuts_ || update_bytes > drawing.fewest_repaint_bytes(want))) {
       LookGrid repainted;
       Painter full = p;
       drawing.repaint(full, repainted, want);

@@ -65,10 +65,13 @@ class ScreenRenderer {
   // The terminal's cursor is hidden now, by someone other than the renderer (the host, taking the
   // terminal over): the next picture does not hide it again.
   void assume_cursor_hidden() { cursor_shown_ = false; }
-  // Whether a row whose cells are those of the last picture keeps its looks and is passed over
-  // (on by default). Off, every picture builds the looks of all rows and compares every row with
-  // the front grid: the plain path, which the pictures with reuse must equal byte for byte.
-  void set_reuse_unchanged_rows(bool reuse) { reuse_unchanged_rows_ = reuse; }
+  // Whether the renderer takes its shortcuts (on by default): a row whose cells are those of the
+  // last picture keeps its looks and is passed over, a way of drawing a row that cannot be the
+  // shortest any more is given up, and a repaint is tried only where it could be shorter than the
+  // update. Off, every picture builds the looks of all rows, compares every row with the front
+  // grid, draws every way of drawing a row to its end and tries a repaint after any update of more
+  // than a few bytes: the plain path, whose bytes the shortcuts must give exactly.
+  void set_shortcuts(bool shortcuts) { shortcuts_ = shortcuts; }
 
   // The one-line notice of a terminal smaller than the grid, as wide as it may be on that terminal.
   static std::string size_notice(int rows, int columns);
@@ -91,7 +94,7 @@ class ScreenRenderer {
   CellGrid cells_{};
   LookGrid looks_{};
   bool looks_known_ = false;
-  bool reuse_unchanged_rows_ = true;
+  bool shortcuts_ = true;
   TerminalCursor at_{};
   std::optional<Pen> pen_;
   std::optional<bool> cursor_shown_;
