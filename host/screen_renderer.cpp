@@ -147,7 +147,7 @@ struct Step {
   int length;
 };
 
-// At most this many candidates of each kind.
+// The candidate moves of one direction, five at most, in the order of preference.
 template <typename Kind>
 struct Steps {
   std::array<Step<Kind>, 5> steps;
