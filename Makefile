@@ -1,11 +1,13 @@
 # zorbl-edit: `make` builds, `make run` starts it on a sample game directory, `make test` runs
-# every test in a normal and in a sanitizer build.
+# every test in a normal and in a sanitizer build. `make install PREFIX=...` installs it,
+# `make package` makes the Debian package in build/, `make screenshots` draws docs/*.svg.
 
 BUILD ?= build
 SANITIZE_BUILD ?= build-asan
 JOBS ?= $(shell nproc)
+PREFIX ?= /usr/local
 
-.PHONY: all build run test test-normal test-sanitize deps clean
+.PHONY: all build run test test-normal test-sanitize deps clean install package screenshots
 
 all: build
 
@@ -36,6 +38,15 @@ test-sanitize: $(SANITIZE_BUILD)/build.ninja
 	cmake --build $(SANITIZE_BUILD)
 	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(JOBS)
+
+# DESTDIR, when given, is put in front of PREFIX, as for staged installs.
+install: $(BUILD)/build.ninja
+	cmake --build $(BUILD) --target zorbl-edit zorbl-man-page
+	cmake --install $(BUILD) --prefix $(PREFIX) --strip
+
+package: $(BUILD)/build.ninja
+	cmake --build $(BUILD) --target zorbl-edit zorbl-man-page
+	cd $(BUILD) && cpack -G DEB
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD)
