@@ -48,5 +48,11 @@ package: $(BUILD)/build.ninja
 	cmake --build $(BUILD) --target zorbl-edit zorbl-man-page
 	cd $(BUILD) && cpack -G DEB
 
+# The pictures are drawn from the real program; commit them with the change that alters a screen.
+screenshots: $(BUILD)/build.ninja
+	cmake -S . -B $(BUILD) -DZORBL_SCREENSHOTS=ON
+	cmake --build $(BUILD) --target zorbl-edit zorbl-screenshots
+	$(BUILD)/tools/screenshots/zorbl-screenshots $(BUILD)/zorbl-edit examples/zorbl.cfg docs
+
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD)
