@@ -5,11 +5,5 @@
 #include "host/session.hpp"
 
 int main() {
-  try {
-    host::Session session;
-    console::Console con(session.ports());
-    return con.run([](console::Console& c) { editor::run_main_menu(c); });
-  } catch (const host::TerminalLost&) {
-    return 1;
-  }
+  return host::run_session([](console::Console& con) { editor::run_main_menu(con); });
 }

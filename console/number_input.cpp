@@ -1,29 +1,105 @@
 #include "console/number_input.hpp"
 
 #include "console/failure.hpp"
+#include "console/message_table.hpp"
 #include "console/number_scan.hpp"
 
 namespace console {
 
-// Placeholder until the line editor lands: typed characters and Enter only.
-float NumberInput::prompt_number(const Text& prompt) {
-  for (char byte : prompt) screen_.put_byte(static_cast<std::uint8_t>(byte));
-  Text line;
-  for (;;) {
-    Keystroke key{};
-    try {
-      key = keyboard_.next_keystroke();
-    } catch (const InputEnded&) {
-      throw Failure{error::input_past_end};
-    }
-    if (key.kind != Keystroke::Kind::character) continue;
-    if (key.code == 13) break;
-    if (key.code == 3) throw BreakPressed{};
-    line.push_back(static_cast<char>(key.code));
-    screen_.put_byte(key.code);
+namespace {
+
+// Behind the number only the blanks that the scan itself skips may follow.
+bool only_blanks_from(std::string_view line, std::size_t start) {
+  for (std::size_t i = start; i < line.size(); ++i) {
+    if (line[i] != ' ' && line[i] != '\t' && line[i] != '\n') return false;
   }
-  screen_.end_line();
-  return static_cast<float>(scan_number(line, Precision::single).value);
+  return true;
+}
+
+}  // namespace
+
+void NumberInput::write_bytes(std::string_view bytes) {
+  for (char byte : bytes) screen_.put_byte(static_cast<std::uint8_t>(byte));
+}
+
+void NumberInput::beep() {
+  out_.write("\a");
+}
+
+Keystroke NumberInput::await_key(const LineEditor& editor, const LineView& view) {
+  ConsoleState& state = screen_.state();
+  const GridPosition cell = view.cursor_cell(editor.cursor());
+  state.cursor_row = cell.row;
+  state.cursor_column = cell.column;
+  state.cursor_shape = editor.insert_mode() ? CursorShape::half_block : CursorShape::underline;
+  state.cursor_visible = true;
+  try {
+    const Keystroke key = keyboard_.next_keystroke();
+    state.cursor_visible = false;
+    return key;
+  } catch (const InputEnded&) {
+    state.cursor_visible = false;
+    throw Failure{error::input_past_end};
+  }
+}
+
+void NumberInput::put_held_run(LineEditor& editor, LineView& view) {
+  if (!editor.holding()) return;
+  if (!editor.put_held_run()) beep();
+  view.show(editor.line());
+}
+
+Text NumberInput::edit_line() {
+  LineEditor editor;
+  LineView view(screen_);
+  for (;;) {
+    // Typed-ahead characters wait in the run until the keyboard is empty, so that they are drawn
+    // together rather than one by one.
+    if (editor.holding() && !keyboard_.key_waiting()) put_held_run(editor, view);
+    const LineKeyAction action = line_key_of(await_key(editor, view));
+    if (action.key == LineKey::dropped) continue;
+    if (action.key == LineKey::typed) {
+      if (editor.run_full()) put_held_run(editor, view);
+      editor.hold(action.character);
+      continue;
+    }
+    // The held run goes in before any key of the table takes effect.
+    put_held_run(editor, view);
+    switch (editor.apply(action.key)) {
+      case LineEditor::Outcome::editing:
+        break;
+      case LineEditor::Outcome::beep:
+        beep();
+        break;
+      case LineEditor::Outcome::finished:
+        view.move_print_position_to(editor.cursor());
+        screen_.end_line();
+        return editor.line();
+      case LineEditor::Outcome::broken:
+        view.move_print_position_behind_line();
+        throw BreakPressed{};
+    }
+    view.show(editor.line());
+  }
+}
+
+float NumberInput::prompt_number(const Text& prompt) {
+  for (;;) {
+    // The prompt goes exactly where the print position stands: no line end before it, nothing
+    // added behind it.
+    write_bytes(prompt);
+    const Text line = edit_line();
+    const ScanResult scan = scan_number(line, Precision::single);
+    if (scan.error != 0) {
+      screen_.end_line();
+      write_bytes(message_text(message_code(message_class::error, scan.error)));
+    } else if (only_blanks_from(line, scan.end)) {
+      return static_cast<float>(scan.value);
+    }
+    screen_.end_line();
+    write_bytes(message_text(runtime_text::redo_from_start));
+    screen_.end_line();
+  }
 }
 
 }  // namespace console

@@ -3,6 +3,8 @@
 
 #include "console/host_ports.hpp"
 #include "console/keyboard.hpp"
+#include "console/line_editor.hpp"
+#include "console/line_view.hpp"
 #include "console/screen.hpp"
 #include "console/text.hpp"
 
@@ -19,6 +21,16 @@ class NumberInput {
   float prompt_number(const Text& prompt);
 
  private:
+  // Lets the user type one line from the print position; returns it once Enter is pressed, with
+  // the print position at column 1 of the row below the cursor.
+  Text edit_line();
+  // Waits for the next keystroke with the text cursor shown at the line's cursor.
+  Keystroke await_key(const LineEditor& editor, const LineView& view);
+  // Puts the held run into the line and shows it; a refused run beeps.
+  void put_held_run(LineEditor& editor, LineView& view);
+  void write_bytes(std::string_view bytes);
+  void beep();
+
   Screen& screen_;
   Keyboard& keyboard_;
   StandardOutput& out_;

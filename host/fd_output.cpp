@@ -1,8 +1,8 @@
 #include "host/fd_output.hpp"
 
-#include <cerrno>
-
 #include <unistd.h>
+
+#include <cerrno>
 
 namespace host {
 

@@ -1,12 +1,13 @@
 #include "host/session.hpp"
 
+#include <fcntl.h>
+#include <langinfo.h>
+#include <unistd.h>
+
+#include <clocale>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <langinfo.h>
-#include <clocale>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 #include "host/stream_keys.hpp"
 #include "host/terminal_keys.hpp"
@@ -20,13 +21,14 @@ RenderOptions render_options() {
   std::setlocale(LC_CTYPE, "");
   options.utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
   const char* colorterm = std::getenv("COLORTERM");
-  options.truecolor = colorterm && (std::strcmp(colorterm, "truecolor") == 0 || std::strcmp(colorterm, "24bit") == 0);
+  options.truecolor =
+      colorterm && (std::strcmp(colorterm, "truecolor") == 0 || std::strcmp(colorterm, "24bit") == 0);
   return options;
 }
 
 }  // namespace
 
-Session::Session() {
+Session::Session(SignalWatch& signals) : signals_(signals) {
   flags_.output_is_console = isatty(1) == 1;
   flags_.input_is_console = isatty(0) == 1;
 
@@ -39,9 +41,13 @@ Session::Session() {
   }
 
   if (tty_fd_ >= 0) {
-    terminal_ = std::make_unique<Terminal>(tty_fd_);
+    // Taken over whatever standard input is: keys typed on a terminal that shows the screen are
+    // never echoed on it, even while the keys come from a file.
+    terminal_ = std::make_unique<Terminal>(tty_fd_, &signals_);
     terminal_->take_over();
-    display_ = std::make_unique<TerminalDisplay>(*terminal_, render_options());
+    auto display = std::make_unique<TerminalDisplay>(*terminal_, render_options(), &signals_);
+    terminal_display_ = display.get();
+    display_ = std::move(display);
   } else {
     display_ = std::make_unique<NoDisplay>();
   }
@@ -49,13 +55,16 @@ Session::Session() {
   if (flags_.input_is_console && terminal_) {
     KeyDecoder::Options options;
     options.erase_character = terminal_->erase_character();
-    keys_ = std::make_unique<TerminalKeys>(*terminal_, options);
+    keys_ = std::make_unique<TerminalKeys>(*terminal_, options, &signals_);
   } else {
-    keys_ = std::make_unique<StreamKeys>(0);
+    keys_ = std::make_unique<StreamKeys>(0, &signals_);
   }
+
+  signals_.set_reaction([this](int signal) { react(signal); });
 }
 
 Session::~Session() {
+  signals_.set_reaction(nullptr);
   give_back();
   if (own_tty_fd_) ::close(tty_fd_);
 }
@@ -64,6 +73,66 @@ void Session::give_back() {
   if (terminal_) terminal_->give_back();
 }
 
-console::HostPorts Session::ports() { return console::HostPorts{*display_, *keys_, out_, files_, flags_}; }
+void Session::react(int signal) {
+  if (ends_the_run(signal)) throw EndSignal{signal};
+  switch (signal) {
+    case SIGTSTP:
+      // Stopped as by Ctrl-Z: the shell gets its terminal as it gave it; on the return the
+      // terminal is taken again and the whole picture drawn, at the size the window has now.
+      give_back();
+      signals_.stop_process();
+      if (terminal_) {
+        terminal_->take_over();
+        const auto [rows, columns] = terminal_->size();
+        terminal_display_->resize(rows, columns);
+      }
+      break;
+    case SIGCONT:
+      // Continued after a stop that was not the program's own (SIGSTOP): whoever had the
+      // terminal meanwhile may have changed its modes and its picture.
+      if (terminal_) {
+        terminal_->reassert();
+        terminal_display_->repaint();
+      }
+      break;
+    case SIGWINCH:
+      if (terminal_) {
+        const auto [rows, columns] = terminal_->size();
+        terminal_display_->resize(rows, columns);
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+console::HostPorts Session::ports() {
+  return console::HostPorts{*display_, *keys_, out_, files_, flags_};
+}
+
+int run_session(const std::function<void(console::Console&)>& program) {
+  // The handlers come first, so that a signal during the start is recorded, not lost.
+  SignalWatch signals;
+  try {
+    Session session(signals);
+    console::Console con(session.ports());
+    int status;
+    try {
+      status = con.run(program);
+    } catch (const EndSignal& end) {
+      con.close_all_files();
+      status = end.exit_status();
+    } catch (const TerminalLost&) {
+      con.close_all_files();
+      status = 1;
+    }
+    session.give_back();
+    return status;
+  } catch (const EndSignal& end) {
+    return end.exit_status();
+  } catch (const TerminalLost&) {
+    return 1;
+  }
+}
 
 }  // namespace host

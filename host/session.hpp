@@ -1,12 +1,15 @@
 #pragma once
 // The process's host: which streams are the console, the terminal that shows the grid, the
-// keyboard, standard output and the files, built from the file descriptors the process was given.
+// keyboard, standard output and the files, built from the file descriptors the process was given;
+// and the run of a program on it, from the start to every kind of end.
 
+#include <functional>
 #include <memory>
 
 #include "console/console.hpp"
 #include "host/fd_output.hpp"
 #include "host/posix_files.hpp"
+#include "host/signals.hpp"
 #include "host/terminal.hpp"
 #include "host/terminal_display.hpp"
 
@@ -14,7 +17,8 @@ namespace host {
 
 class Session {
  public:
-  Session();
+  // Takes the terminal over; the signals of `signals` are acted on by this session from now on.
+  explicit Session(SignalWatch& signals);
   ~Session();
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
@@ -25,14 +29,24 @@ class Session {
   void give_back();
 
  private:
+  // What a recorded signal does to the run: an end (thrown as EndSignal), a stop, a repaint.
+  void react(int signal);
+
+  SignalWatch& signals_;
   int tty_fd_ = -1;          // the terminal that shows the grid, if any
   bool own_tty_fd_ = false;  // opened here (/dev/tty), closed here
   console::ConsoleFlags flags_{};
   std::unique_ptr<Terminal> terminal_;
+  TerminalDisplay* terminal_display_ = nullptr;  // the display, when it is a terminal
   std::unique_ptr<console::Display> display_;
   std::unique_ptr<console::KeySource> keys_;
   FdOutput out_{1};
   PosixFiles files_;
 };
+
+// Runs `program` on the process's own streams and terminal and gives the exit status: the
+// program's own, 128 + the signal after an ending signal from outside, 1 after the loss of the
+// terminal. On every way out the open files are closed and the terminal is given back.
+int run_session(const std::function<void(console::Console&)>& program);
 
 }  // namespace host

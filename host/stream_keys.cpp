@@ -1,9 +1,11 @@
 #include "host/stream_keys.hpp"
 
-#include <cerrno>
-
 #include <poll.h>
 #include <unistd.h>
+
+#include <cerrno>
+
+#include "host/signals.hpp"
 
 namespace host {
 
@@ -13,6 +15,9 @@ bool StreamKeys::fill(bool wait) {
   if (!wait) {
     pollfd p{fd_, POLLIN, 0};
     if (::poll(&p, 1, 0) <= 0) return false;
+  } else if (signals_) {
+    // A pipe may stay silent for ever; a signal must still be acted on meanwhile.
+    signals_->wait_readable(fd_, std::nullopt);
   }
   char chunk[4096];
   for (;;) {
@@ -39,6 +44,8 @@ std::optional<console::Keystroke> StreamKeys::ready_key() {
   return console::Keystroke::character(static_cast<std::uint8_t>(buffer_[next_++]));
 }
 
-bool StreamKeys::key_waiting() { return fill(false); }
+bool StreamKeys::key_waiting() {
+  return fill(false);
+}
 
 }  // namespace host

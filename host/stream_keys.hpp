@@ -7,9 +7,12 @@
 
 namespace host {
 
+class SignalWatch;
+
 class StreamKeys final : public console::KeySource {
  public:
-  explicit StreamKeys(int fd) : fd_(fd) {}
+  // The wait for the next byte acts on the signals of `signals`, when given.
+  explicit StreamKeys(int fd, SignalWatch* signals = nullptr) : fd_(fd), signals_(signals) {}
 
   std::optional<console::Keystroke> wait_key() override;
   std::optional<console::Keystroke> ready_key() override;
@@ -22,6 +25,7 @@ class StreamKeys final : public console::KeySource {
   bool fill(bool wait);
 
   int fd_;
+  SignalWatch* signals_;
   std::string buffer_;
   std::size_t next_ = 0;
   bool ended_ = false;

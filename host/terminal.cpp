@@ -1,52 +1,137 @@
 #include "host/terminal.hpp"
 
-#include <cerrno>
-
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <cerrno>
+
+#include "host/signals.hpp"
+
 namespace host {
 
-Terminal::Terminal(int fd) : fd_(fd) {}
+namespace {
 
-Terminal::~Terminal() { give_back(); }
+// The output changes of every run, with their undo: the cursor hidden (the undo shows it), wrap
+// off; the cursor's shape and the colours that the presenter sets are put back to the terminal's
+// own (the user's shape, the default colours).
+const std::vector<std::pair<std::string, std::string>>& standard_changes() {
+  static const std::vector<std::pair<std::string, std::string>> changes{
+      {"\x1b[?25l", "\x1b[?25h"},
+      {"\x1b[?7l", "\x1b[?7h"},
+      {"", "\x1b[0 q"},
+      {"", "\x1b[0m"},
+  };
+  return changes;
+}
+
+termios raw_modes(termios modes) {
+  // No echo, no line editing, no signal keys: Ctrl-C, Ctrl-Z and Ctrl-\ are keys of the program.
+  modes.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+  // No flow control (Ctrl-S, Ctrl-Q are keys), no CR/LF translation, no stripping.
+  modes.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | ICRNL | INLCR | IGNCR | ISTRIP | BRKINT | PARMRK);
+  // No output translation: the presenter places every byte itself.
+  modes.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+  modes.c_cflag |= CS8;
+  modes.c_cc[VMIN] = 1;
+  modes.c_cc[VTIME] = 0;
+  return modes;
+}
+
+}  // namespace
+
+Terminal::Terminal(int fd, SignalWatch* signals) : fd_(fd), signals_(signals) {
+  for (const auto& [apply, undo] : standard_changes()) changes_.push_back({apply, undo});
+}
+
+Terminal::~Terminal() {
+  give_back();
+}
+
+void Terminal::record(UndoStep step) {
+  undo_.push_back(std::move(step));
+  publish_emergency_restore();
+}
 
 void Terminal::take_over() {
+  if (taken_) return;
+  taken_ = true;
   termios modes{};
   if (tcgetattr(fd_, &modes) == 0) {
     saved_ = modes;
     erase_character_ = modes.c_cc[VERASE];
-    termios raw = modes;
-    // No echo, no line editing, no signal keys: Ctrl-C, Ctrl-Z and Ctrl-\ are keys of the program.
-    raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
-    // No flow control (Ctrl-S, Ctrl-Q are keys), no CR/LF translation, no stripping.
-    raw.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | ICRNL | INLCR | IGNCR | ISTRIP | BRKINT | PARMRK);
-    // No output translation: the presenter places every byte itself.
-    raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
-    raw.c_cflag |= CS8;
-    raw.c_cc[VMIN] = 1;
-    raw.c_cc[VTIME] = 0;
-    tcsetattr(fd_, TCSAFLUSH, &raw);
+    raw_ = raw_modes(modes);
+    // The undo is recorded before the change, so that a crash in between still restores.
+    record({{}, modes});
+    tcsetattr(fd_, TCSAFLUSH, &*raw_);
   }
-  taken_ = true;
-  // Hidden cursor and no automatic wrap while the program runs; the undo shows the cursor in the
-  // user's own shape and turns wrap back on. The colours are reset too.
-  write_all("\x1b[?25l\x1b[?7l");
-  restore_bytes_ = "\x1b[0m\x1b[0 q\x1b[?7h\x1b[?25h" + restore_bytes_;
+  std::string apply;
+  for (const Change& change : changes_) {
+    record({change.undo, std::nullopt});
+    apply += change.apply;
+  }
+  write_all(apply);
 }
 
-void Terminal::add_undo(std::string restore_bytes) { restore_bytes_ = restore_bytes + restore_bytes_; }
+void Terminal::reassert() {
+  if (!taken_) {
+    take_over();
+    return;
+  }
+  if (raw_) tcsetattr(fd_, TCSADRAIN, &*raw_);
+  apply_output_changes();
+}
+
+void Terminal::apply_output_changes() {
+  std::string apply;
+  for (const Change& change : changes_) apply += change.apply;
+  write_all(apply);
+}
+
+void Terminal::apply_change(std::string apply, std::string undo) {
+  changes_.push_back({apply, undo});
+  if (!taken_) return;
+  record({std::move(undo), std::nullopt});
+  write_all(apply);
+}
+
+void Terminal::add_undo(std::string restore_bytes) {
+  record({std::move(restore_bytes), std::nullopt});
+}
 
 void Terminal::give_back() {
   if (!taken_) return;
   taken_ = false;
-  try {
-    write_all(restore_bytes_);
-  } catch (const TerminalLost&) {
-    // Nothing is left to give back to.
+  // From here on a crash has nothing to restore: what is given back is the user's again.
+  SignalWatch::clear_emergency_restore();
+  std::string bytes;
+  auto flush = [&] {
+    try {
+      write_all(bytes);
+    } catch (const TerminalLost&) {
+      // Nothing is left to give back to.
+    }
+    bytes.clear();
+  };
+  for (auto step = undo_.rbegin(); step != undo_.rend(); ++step) {
+    bytes += step->bytes;
+    if (step->modes) {
+      flush();
+      tcsetattr(fd_, TCSADRAIN, &*step->modes);
+    }
   }
-  if (saved_) tcsetattr(fd_, TCSADRAIN, &*saved_);
+  flush();
+  undo_.clear();
+}
+
+std::string Terminal::restore_bytes() const {
+  std::string bytes;
+  for (auto step = undo_.rbegin(); step != undo_.rend(); ++step) bytes += step->bytes;
+  return bytes;
+}
+
+void Terminal::publish_emergency_restore() const {
+  SignalWatch::set_emergency_restore(fd_, restore_bytes(), saved_modes());
 }
 
 void Terminal::write_all(std::string_view bytes) {
@@ -66,20 +151,22 @@ void Terminal::write_all(std::string_view bytes) {
 }
 
 std::string Terminal::read_some(std::optional<std::chrono::milliseconds> timeout) {
-  pollfd p{fd_, POLLIN, 0};
-  const int wait_ms = timeout ? static_cast<int>(timeout->count()) : -1;
-  const int ready = ::poll(&p, 1, wait_ms);
-  if (ready < 0) {
-    if (errno == EINTR) return {};
-    throw TerminalLost{};
+  std::optional<SignalWatch::Clock::time_point> deadline;
+  if (timeout) deadline = SignalWatch::Clock::now() + *timeout;
+  if (signals_) {
+    if (!signals_->wait_readable(fd_, deadline)) return {};
+  } else {
+    pollfd p{fd_, POLLIN, 0};
+    const int ready = ::poll(&p, 1, timeout ? static_cast<int>(timeout->count()) : -1);
+    if (ready < 0 && errno != EINTR) throw TerminalLost{};
+    if (ready <= 0) return {};
   }
-  if (ready == 0) return {};
-  if (p.revents & (POLLERR | POLLNVAL)) throw TerminalLost{};
   char buffer[256];
   const ssize_t n = ::read(fd_, buffer, sizeof buffer);
   if (n > 0) return std::string(buffer, static_cast<std::size_t>(n));
   if (n < 0 && (errno == EINTR || errno == EAGAIN)) return {};
-  // End of file or EIO: the other side of the line is gone.
+  // End of file, EIO, or a descriptor that is no longer a terminal: the other side is gone. The
+  // wait does not go round again, so a hung-up line cannot make the program spin.
   throw TerminalLost{};
 }
 

@@ -1,25 +1,27 @@
 #pragma once
-// The terminal as a resource: every change made to it records its own undo, and the undo list runs
-// in reverse on every way out.
-
-#include <chrono>
-#include <functional>
-#include <optional>
-#include <string>
-#include <string_view>
-#include <vector>
+// The terminal as a resource: every change made to it records its own undo step, and the undo list
+// runs in reverse on every way out. A copy of the undo is kept ready for the crash handler.
 
 #include <termios.h>
 
+#include <chrono>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
 namespace host {
+
+class SignalWatch;
 
 // The terminal went away (the emulator closed, the line hung up): the run ends in order.
 struct TerminalLost {};
 
 class Terminal {
  public:
-  // Takes over the terminal on `fd` (not owned).
-  explicit Terminal(int fd);
+  // The terminal on `fd` (not owned). Its waits act on the signals of `signals`, when given.
+  explicit Terminal(int fd, SignalWatch* signals = nullptr);
   ~Terminal();
   Terminal(const Terminal&) = delete;
   Terminal& operator=(const Terminal&) = delete;
@@ -27,18 +29,26 @@ class Terminal {
   int fd() const { return fd_; }
 
   // Raw input, no echo, no signal or flow-control keys, no output translation; the cursor hidden
-  // and automatic wrap off. Each change records its undo.
+  // and automatic wrap off; the changes made through apply_change() again. Each change records its
+  // undo. The modes to give back are the ones found now. Does nothing while the terminal is taken.
   void take_over();
-  // Runs the undo list in reverse; the terminal is as it was found. Safe to call twice.
+  // Runs the undo list in reverse; the terminal is as take_over() found it. Safe to call twice.
   void give_back();
+  // Sets the program's modes and output changes once more, for when someone else may have changed
+  // them (the program was stopped and continued from outside).
+  void reassert();
+  bool taken() const { return taken_; }
 
-  // Records a change of the terminal made elsewhere (a keyboard protocol), undone with the rest.
+  // Sends `apply` and records `undo` to go with the rest; after a stop and a return the change is
+  // made again. For changes such as a keyboard protocol.
+  void apply_change(std::string apply, std::string undo);
+  // Records the undo of a change made elsewhere, once; it is run with the rest and then forgotten.
   void add_undo(std::string restore_bytes);
 
   // Writes all bytes; throws TerminalLost when the terminal is gone.
   void write_all(std::string_view bytes);
   // Reads what is there, waiting at most `timeout` (forever when std::nullopt); an empty result
-  // means nothing came. Throws TerminalLost when the terminal is gone.
+  // means nothing came (or a signal was acted on). Throws TerminalLost when the terminal is gone.
   std::string read_some(std::optional<std::chrono::milliseconds> timeout);
   // Whether bytes are waiting to be read now.
   bool readable_now();
@@ -48,14 +58,32 @@ class Terminal {
   // Rows and columns, as the terminal reports them now; 25 by 80 when it cannot tell.
   std::pair<int, int> size() const;
 
-  // The bytes and the mode that the emergency restore of a crash writes back.
-  const std::string& restore_bytes() const { return restore_bytes_; }
+  // The bytes and the modes that the emergency restore of a crash writes back.
+  std::string restore_bytes() const;
   const termios* saved_modes() const { return saved_ ? &*saved_ : nullptr; }
 
  private:
+  // One undo step: bytes that undo an output change, or the modes to set again.
+  struct UndoStep {
+    std::string bytes;
+    std::optional<termios> modes;
+  };
+  struct Change {
+    std::string apply;
+    std::string undo;
+  };
+
+  void record(UndoStep step);
+  // Hands the undo as it stands to the crash handler.
+  void publish_emergency_restore() const;
+  void apply_output_changes();
+
   int fd_;
-  std::optional<termios> saved_;
-  std::string restore_bytes_;  // escape sequences that undo the output changes, in undo order
+  SignalWatch* signals_;
+  std::optional<termios> saved_;  // the modes as found
+  std::optional<termios> raw_;    // the program's modes
+  std::vector<UndoStep> undo_;    // in the order the changes were made; run from the back
+  std::vector<Change> changes_;   // made again at each take_over()
   bool taken_ = false;
   unsigned char erase_character_ = 127;
 };

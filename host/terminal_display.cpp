@@ -2,15 +2,18 @@
 
 #include <thread>
 
+#include "host/signals.hpp"
+
 namespace host {
 
-TerminalDisplay::TerminalDisplay(Terminal& terminal, RenderOptions options)
-    : terminal_(terminal), renderer_(options) {
+TerminalDisplay::TerminalDisplay(Terminal& terminal, RenderOptions options, SignalWatch* signals)
+    : terminal_(terminal), signals_(signals), renderer_(options) {
   const auto [rows, columns] = terminal_.size();
   renderer_.set_terminal_size(rows, columns);
 }
 
 void TerminalDisplay::present(const console::ConsoleState& state) {
+  shown_ = state;
   const std::string bytes = renderer_.render(state);
   if (!bytes.empty()) terminal_.write_all(bytes);
 }
@@ -18,13 +21,30 @@ void TerminalDisplay::present(const console::ConsoleState& state) {
 void TerminalDisplay::present_frame(const console::ConsoleState& state) {
   // A frame waits for the display's next refresh, as a screen with a retrace would show it, so the
   // animation runs at the same pace on every machine and costs almost no processor.
-  const auto now = Clock::now();
   const auto due = last_frame_ + frame_interval;
-  if (now < due) std::this_thread::sleep_until(due);
+  if (signals_) {
+    signals_->sleep_until(due);
+  } else if (Clock::now() < due) {
+    std::this_thread::sleep_until(due);
+  }
   last_frame_ = Clock::now();
   present(state);
 }
 
-void TerminalDisplay::invalidate() { renderer_.invalidate(); }
+void TerminalDisplay::invalidate() {
+  renderer_.invalidate();
+}
+
+void TerminalDisplay::repaint() {
+  renderer_.invalidate();
+  if (!shown_) return;
+  const console::ConsoleState picture = *shown_;
+  present(picture);
+}
+
+void TerminalDisplay::resize(int rows, int columns) {
+  renderer_.set_terminal_size(rows, columns);
+  repaint();
+}
 
 }  // namespace host

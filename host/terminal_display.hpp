@@ -1,6 +1,8 @@
 #pragma once
 // The grid shown on a terminal: one write per picture, frames paced to the display's refresh.
 
+#include <optional>
+
 #include "console/host_ports.hpp"
 #include "host/key_decoder.hpp"
 #include "host/screen_renderer.hpp"
@@ -8,23 +10,32 @@
 
 namespace host {
 
+class SignalWatch;
+
 class TerminalDisplay final : public console::Display {
  public:
-  TerminalDisplay(Terminal& terminal, RenderOptions options);
+  // The pacing of frames acts on the signals of `signals`, when given.
+  TerminalDisplay(Terminal& terminal, RenderOptions options, SignalWatch* signals = nullptr);
 
   void present(const console::ConsoleState& state) override;
   void present_frame(const console::ConsoleState& state) override;
 
   // The next picture repaints everything (after a resize or a return from a stop).
   void invalidate();
+  // Draws the last picture again, whole: the terminal's contents are not known any more.
+  void repaint();
+  // The terminal has a new size: the last picture again, as much of it as fits.
+  void resize(int rows, int columns);
 
   // Shortest time between two frames of an animation: a 60 Hz display.
   static constexpr std::chrono::microseconds frame_interval{16667};
 
  private:
   Terminal& terminal_;
+  SignalWatch* signals_;
   ScreenRenderer renderer_;
   Clock::time_point last_frame_{};
+  std::optional<console::ConsoleState> shown_;  // the last picture presented
 };
 
 // The grid with nowhere to show it: no terminal, nothing waits.

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <thread>
 
+#include "host/signals.hpp"
+
 namespace host {
 
-TerminalKeys::TerminalKeys(Terminal& terminal, KeyDecoder::Options options)
-    : terminal_(terminal), decoder_(options) {}
+TerminalKeys::TerminalKeys(Terminal& terminal, KeyDecoder::Options options, SignalWatch* signals)
+    : terminal_(terminal), signals_(signals), decoder_(options) {}
 
 void TerminalKeys::take_available(std::optional<std::chrono::milliseconds> timeout) {
   const std::string bytes = terminal_.read_some(timeout);
@@ -46,6 +48,12 @@ void TerminalKeys::discard_waiting() {
   }
 }
 
-void TerminalKeys::pause(std::chrono::milliseconds length) { std::this_thread::sleep_for(length); }
+void TerminalKeys::pause(std::chrono::milliseconds length) {
+  if (signals_) {
+    signals_->sleep_until(SignalWatch::Clock::now() + length);
+  } else {
+    std::this_thread::sleep_for(length);
+  }
+}
 
 }  // namespace host

@@ -7,9 +7,12 @@
 
 namespace host {
 
+class SignalWatch;
+
 class TerminalKeys final : public console::KeySource {
  public:
-  TerminalKeys(Terminal& terminal, KeyDecoder::Options options);
+  // The waits act on the signals of `signals`, when given (the terminal's reads do so too).
+  TerminalKeys(Terminal& terminal, KeyDecoder::Options options, SignalWatch* signals = nullptr);
 
   std::optional<console::Keystroke> wait_key() override;
   std::optional<console::Keystroke> ready_key() override;
@@ -25,6 +28,7 @@ class TerminalKeys final : public console::KeySource {
   void take_available(std::optional<std::chrono::milliseconds> timeout);
 
   Terminal& terminal_;
+  SignalWatch* signals_;
   KeyDecoder decoder_;
   std::optional<console::Keystroke> peeked_;
 };

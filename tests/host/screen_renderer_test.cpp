@@ -663,7 +663,9 @@ TEST_P(RandomEdits, EmulatedTerminalAlwaysShowsTheGrid) {
     for (int edits = std::uniform_int_distribution<int>(1, 4)(random); edits > 0; --edits)
       random_edit(screen, random);
     if (picture % 97 == 96) {
-      terminal.feed("\x1b[0;44m\x1b[2Jgarbage");
+      // Someone else draws on the terminal, from its top-left corner so that their text
+      // cannot wrap and scroll.
+      terminal.feed("\x1b[H\x1b[0;44m\x1b[2Jgarbage");
       renderer.invalidate();
     }
     terminal.feed(renderer.render(screen.state()));

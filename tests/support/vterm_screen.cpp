@@ -6,6 +6,7 @@
 #include <string>
 
 #include "host/cp437.hpp"
+#include "tests/support/utf8_tail.hpp"
 
 namespace testing_support {
 
@@ -76,7 +77,10 @@ VtermScreen::~VtermScreen() {
 }
 
 void VtermScreen::feed(std::string_view bytes) {
-  vterm_input_write(vt_, bytes.data(), bytes.size());
+  held_.append(bytes);
+  const std::size_t complete = length_without_unfinished_utf8(held_);
+  if (complete > 0) vterm_input_write(vt_, held_.data(), complete);
+  held_.erase(0, complete);
   vterm_screen_flush_damage(screen_);
 }
 

@@ -86,6 +86,7 @@ class VtermScreen {
   bool cursor_blink_ = true;
   CursorShape cursor_shape_ = CursorShape::block;
   int scrolled_lines_ = 0;
+  std::string held_;  // an unfinished UTF-8 character, until the rest of it arrives
   int bells_ = 0;
   std::string replies_;
 };

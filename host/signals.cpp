@@ -1,0 +1,226 @@
+#include "host/signals.hpp"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+
+namespace host {
+
+namespace {
+
+// In the order in which they are acted on when several are recorded at once: an end first, then
+// a stop, then what only repaints.
+constexpr std::array<int, 7> recorded_signals{SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGTSTP, SIGCONT, SIGWINCH};
+constexpr std::array<int, 5> crash_signals{SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+
+static_assert(std::atomic<bool>::is_always_lock_free, "a signal handler may only touch lock-free atomics");
+static_assert(std::atomic<int>::is_always_lock_free, "a signal handler may only touch lock-free atomics");
+
+std::array<std::atomic<bool>, NSIG> recorded{};
+std::atomic<int> wake_write_fd{-1};
+int wake_read_fd = -1;
+
+// What the crash handler restores. It is written only while `armed` is false, so a handler never
+// reads a half-made copy.
+struct EmergencyRestore {
+  std::atomic<bool> armed{false};
+  int fd = -1;
+  char bytes[512] = {};
+  std::size_t length = 0;
+  bool has_modes = false;
+  termios modes{};
+};
+EmergencyRestore emergency;
+
+// The stack on which the crash handler runs, so that it also runs after a stack overflow.
+alignas(16) char crash_stack[64 * 1024];
+
+void record(int signal) {
+  const int saved_errno = errno;
+  recorded[static_cast<std::size_t>(signal)].store(true);
+  const int fd = wake_write_fd.load();
+  if (fd >= 0) {
+    const char byte = 1;
+    // A full pipe already wakes the wait; nothing is lost when this write fails.
+    [[maybe_unused]] const ssize_t n = ::write(fd, &byte, 1);
+  }
+  errno = saved_errno;
+}
+
+// Only async-signal-safe calls: write(), tcsetattr(), raise().
+void crash(int signal) {
+  if (emergency.armed.load()) {
+    const char* bytes = emergency.bytes;
+    std::size_t left = emergency.length;
+    while (left > 0) {
+      const ssize_t n = ::write(emergency.fd, bytes, left);
+      if (n > 0) {
+        bytes += n;
+        left -= static_cast<std::size_t>(n);
+      } else if (!(n < 0 && errno == EINTR)) {
+        break;
+      }
+    }
+    if (emergency.has_modes) ::tcsetattr(emergency.fd, TCSANOW, &emergency.modes);
+  }
+  // The handler was reset to the default on entry (SA_RESETHAND): the signal, raised again, ends
+  // the process as it would have without this handler, once the handler returns. A fault raises
+  // itself again anyway when its instruction runs once more.
+  ::raise(signal);
+}
+
+struct InstalledHandlers {
+  std::array<struct sigaction, NSIG> previous{};
+  std::array<bool, NSIG> replaced{};
+  stack_t previous_stack{};
+  bool stack_replaced = false;
+};
+InstalledHandlers installed;
+std::atomic<bool> watching{false};
+
+void install(int signal, void (*handler)(int), int flags) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  action.sa_flags = flags;
+  sigfillset(&action.sa_mask);
+  const auto i = static_cast<std::size_t>(signal);
+  if (::sigaction(signal, &action, &installed.previous[i]) == 0) installed.replaced[i] = true;
+}
+
+}  // namespace
+
+bool ends_the_run(int signal) {
+  return signal == SIGTERM || signal == SIGHUP || signal == SIGINT || signal == SIGQUIT;
+}
+
+SignalWatch::SignalWatch() {
+  owner_ = !watching.exchange(true);
+  if (!owner_) return;  // one watch at a time; a second one only waits
+
+  int fds[2];
+  if (::pipe2(fds, O_NONBLOCK | O_CLOEXEC) == 0) {
+    wake_read_fd = fds[0];
+    wake_write_fd.store(fds[1]);
+  }
+  for (auto& flag : recorded) flag.store(false);
+
+  // The recorded ones restart interrupted calls (a file write must not fail with EINTR); the waits
+  // are woken by the pipe instead.
+  for (int signal : recorded_signals) install(signal, record, SA_RESTART);
+  install(SIGPIPE, SIG_IGN, 0);
+
+  stack_t stack{};
+  stack.ss_sp = crash_stack;
+  stack.ss_size = sizeof crash_stack;
+  if (::sigaltstack(&stack, &installed.previous_stack) == 0) installed.stack_replaced = true;
+  for (int signal : crash_signals) install(signal, crash, SA_RESETHAND | SA_ONSTACK);
+}
+
+SignalWatch::~SignalWatch() {
+  if (!owner_) return;
+  for (int signal = 1; signal < NSIG; ++signal) {
+    const auto i = static_cast<std::size_t>(signal);
+    if (installed.replaced[i]) ::sigaction(signal, &installed.previous[i], nullptr);
+    installed.replaced[i] = false;
+  }
+  if (installed.stack_replaced) ::sigaltstack(&installed.previous_stack, nullptr);
+  installed.stack_replaced = false;
+  const int write_fd = wake_write_fd.exchange(-1);
+  if (write_fd >= 0) ::close(write_fd);
+  if (wake_read_fd >= 0) ::close(wake_read_fd);
+  wake_read_fd = -1;
+  clear_emergency_restore();
+  watching.store(false);
+}
+
+void SignalWatch::act_on_recorded() {
+  if (wake_read_fd >= 0) {
+    char drain[64];
+    while (::read(wake_read_fd, drain, sizeof drain) > 0) {
+    }
+  }
+  for (int signal : recorded_signals) {
+    if (!recorded[static_cast<std::size_t>(signal)].exchange(false)) continue;
+    if (reaction_) {
+      reaction_(signal);
+    } else if (ends_the_run(signal)) {
+      throw EndSignal{signal};
+    }
+  }
+}
+
+bool SignalWatch::wait_readable(int fd, std::optional<Clock::time_point> deadline) {
+  for (;;) {
+    act_on_recorded();
+    int timeout_ms = -1;
+    if (deadline) {
+      const auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - Clock::now()).count();
+      timeout_ms = static_cast<int>(std::clamp<long long>(left, 0, 1 << 30));
+    }
+    pollfd fds[2] = {{fd, POLLIN, 0}, {wake_read_fd, POLLIN, 0}};
+    const nfds_t count = wake_read_fd >= 0 ? 2 : 1;
+    const int ready = ::poll(fds, count, timeout_ms);
+    if (ready < 0) {
+      if (errno == EINTR || errno == EAGAIN) continue;
+      return true;  // the read finds out what is wrong with `fd`
+    }
+    if (count == 2 && fds[1].revents != 0) continue;  // a signal: act on it, then wait on
+    if (fds[0].revents != 0) return true;
+    if (deadline && Clock::now() >= *deadline) return false;
+  }
+}
+
+void SignalWatch::sleep_until(Clock::time_point deadline) {
+  for (;;) {
+    act_on_recorded();
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    if (left <= 0) return;
+    pollfd wake{wake_read_fd, POLLIN, 0};
+    const int ready =
+        ::poll(&wake, wake_read_fd >= 0 ? 1 : 0, static_cast<int>(std::min<long long>(left, 1 << 30)));
+    if (ready == 0 && Clock::now() >= deadline) return;
+  }
+}
+
+void SignalWatch::stop_process() {
+  // The default action of SIGTSTP stops the process; the kernel does not stop a process group
+  // that no job control shell could continue (an orphaned one), and then this returns at once.
+  struct sigaction standard {};
+  standard.sa_handler = SIG_DFL;
+  sigemptyset(&standard.sa_mask);
+  struct sigaction own {};
+  ::sigaction(SIGTSTP, &standard, &own);
+  sigset_t tstp;
+  sigemptyset(&tstp);
+  sigaddset(&tstp, SIGTSTP);
+  sigset_t previous_mask;
+  ::sigprocmask(SIG_UNBLOCK, &tstp, &previous_mask);
+  ::raise(SIGTSTP);
+  ::sigprocmask(SIG_SETMASK, &previous_mask, nullptr);
+  ::sigaction(SIGTSTP, &own, nullptr);
+  // The SIGCONT that ended this stop is the caller's to act on, here and now.
+  recorded[SIGCONT].store(false);
+}
+
+void SignalWatch::set_emergency_restore(int fd, std::string_view bytes, const termios* modes) {
+  emergency.armed.store(false);
+  emergency.fd = fd;
+  emergency.length = std::min(bytes.size(), sizeof emergency.bytes);
+  std::memcpy(emergency.bytes, bytes.data(), emergency.length);
+  emergency.has_modes = modes != nullptr;
+  if (modes) emergency.modes = *modes;
+  emergency.armed.store(true);
+}
+
+void SignalWatch::clear_emergency_restore() {
+  emergency.armed.store(false);
+}
+
+}  // namespace host

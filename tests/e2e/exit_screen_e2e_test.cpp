@@ -1,0 +1,171 @@
+// The exit screen of the real program on a pseudo-terminal: reached by Enter on the menu, the logo
+// and the board list as the fixture shows them, the stars in red running round, a key ending the
+// run with the last frame left on a terminal that is given back; then with the keys from a file.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/menu_screen.hpp"
+
+namespace e2e {
+namespace {
+
+using testing_support::ExitStatus;
+using testing_support::Stream;
+
+// The screen of a terminal that receives everything the program wrote so far in one piece. The
+// session's own screen is fed read by read, and libvterm 0.1.4 loses a character whose UTF-8 bytes
+// arrive in two writes after other text ("a\xE2" then "\x94\x80" shows a, U+FFFD, U+FFFD); this
+// screen is full of such characters, and a read that ends inside one would spoil a cell for good.
+class Replay {
+ public:
+  explicit Replay(const PtySession& session) : screen_(session.screen().rows(), session.screen().columns()) {
+    screen_.feed(session.terminal_output());
+  }
+  const TerminalEmulator& screen() const { return screen_; }
+
+ private:
+  TerminalEmulator screen_;
+};
+
+// The exit screen's first frame as the fixture gives it: per row, the glyph of each column.
+std::vector<std::vector<std::string>> fixture_glyphs() {
+  std::ifstream file(std::string(ZORBL_EDITOR_FIXTURES) + "/exit_screen.txt");
+  EXPECT_TRUE(file.good());
+  std::vector<std::vector<std::string>> rows;
+  for (std::string line; std::getline(file, line);) {
+    std::vector<std::string> glyphs;
+    for (const char byte : line) {
+      // A UTF-8 continuation byte belongs to the glyph before it.
+      if ((static_cast<unsigned char>(byte) & 0xC0) == 0x80 && !glyphs.empty()) {
+        glyphs.back().push_back(byte);
+      } else {
+        glyphs.emplace_back(1, byte);
+      }
+    }
+    glyphs.resize(80, " ");
+    rows.push_back(glyphs);
+  }
+  return rows;
+}
+
+// Whether the logo and the board list stand as in the fixture: rows 2 to 21 inside the border.
+bool shows_logo_and_board_list(const TerminalEmulator& screen) {
+  static const auto rows = fixture_glyphs();
+  if (rows.size() != 25) return false;
+  for (int r = 2; r <= 21; ++r) {
+    for (int c = 2; c <= 79; ++c) {
+      if (screen.cell_text(r, c) != rows[static_cast<std::size_t>(r - 1)][static_cast<std::size_t>(c - 1)]) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+// The phase (1 to 5) of the border that the screen shows whole, or nothing while no phase is shown
+// on all four edges: the stars stand every fifth cell, row 1 from column 1, 5, 4, 3, 2 in phases
+// 1 to 5, row 22 from column 2, 3, 4, 5, 1, column 80 from row 5, 4, 3, 2, 6 and column 1 from row
+// 3, 4, 5, 6, 2.
+std::optional<int> border_phase(const TerminalEmulator& screen) {
+  struct Phase {
+    int row_1, row_22, column_80, column_1;
+  };
+  static constexpr Phase phases[] = {{1, 2, 5, 3}, {5, 3, 4, 4}, {4, 4, 3, 5}, {3, 5, 2, 6}, {2, 1, 6, 2}};
+  const auto mark = [](int place, int first) {
+    return place >= first && (place - first) % 5 == 0 ? "*" : " ";
+  };
+  for (int p = 0; p < 5; ++p) {
+    const Phase& phase = phases[p];
+    bool whole = true;
+    for (int c = 1; c <= 80 && whole; ++c) {
+      whole =
+          screen.cell_text(1, c) == mark(c, phase.row_1) && screen.cell_text(22, c) == mark(c, phase.row_22);
+    }
+    for (int r = 2; r <= 21 && whole; ++r) {
+      whole = screen.cell_text(r, 80) == mark(r, phase.column_80) &&
+              screen.cell_text(r, 1) == mark(r, phase.column_1);
+    }
+    if (whole) return p + 1;
+  }
+  return std::nullopt;
+}
+
+bool shows_exit_screen(const TerminalEmulator& screen) {
+  return border_phase(screen).has_value() && shows_logo_and_board_list(screen);
+}
+
+class ExitScreenOnTerminal : public ::testing::Test {
+ protected:
+  GameDirectory game;
+};
+
+TEST_F(ExitScreenOnTerminal, EnterOnTheMenuShowsItWithRedStarsRunningUntilAKeyEndsTheRun) {
+  PtySession session(game.options());
+  ASSERT_TRUE(wait_for_menu(session));
+  session.send("\r");
+  ASSERT_TRUE(
+      session.wait_until([&](const TerminalEmulator&) { return shows_exit_screen(Replay(session).screen()); },
+                         "the exit screen with a whole border"));
+
+  const Replay first(session);
+  const auto& screen = first.screen();
+  // The stars in red on black, the logo and the list in light grey on black.
+  for (int r = 1; r <= 22; ++r) {
+    for (int c = 1; c <= 80; ++c) {
+      if (screen.cell_text(r, c) == " ") continue;
+      const bool border = r == 1 || r == 22 || c == 1 || c == 80;
+      EXPECT_TRUE(screen.foreground(r, c).is_index(border ? 1 : 7)) << "row " << r << " column " << c;
+      EXPECT_TRUE(screen.background(r, c).is_index(0)) << "row " << r << " column " << c;
+    }
+  }
+  EXPECT_FALSE(screen.cursor_visible());
+
+  // The border moves: a later picture shows another phase.
+  const int first_phase = *border_phase(screen);
+  ASSERT_TRUE(session.wait_until(
+      [&](const TerminalEmulator&) {
+        const Replay now(session);
+        const auto phase = border_phase(now.screen());
+        return phase && *phase != first_phase && shows_logo_and_board_list(now.screen());
+      },
+      "the border in another phase"));
+  EXPECT_TRUE(session.running());
+
+  session.send("x");
+  EXPECT_EQ(session.wait_exit(), ExitStatus::exit_code(0));
+  // The last frame stays on the terminal; the cursor is back, behind the last mark of column 1.
+  const Replay last(session);
+  EXPECT_TRUE(border_phase(last.screen()).has_value()) << last.screen().screen_text();
+  EXPECT_TRUE(shows_logo_and_board_list(last.screen())) << last.screen().screen_text();
+  EXPECT_EQ(last.screen().row_text(25), std::string(80, ' '));
+  EXPECT_TRUE(last.screen().cursor_visible());
+  EXPECT_EQ(last.screen().cursor_row(), 2);
+  EXPECT_EQ(last.screen().cursor_column(), 2);
+  EXPECT_TRUE(terminal_given_back(session));
+}
+
+TEST(ExitScreenWithKeysFromAFile, ReadsTheInputToItsEndAndEndsWithStatusZero) {
+  GameDirectory game;
+  // Enter leaves the menu; the rest is read away by the exit screen before any frame.
+  game.directory.write_file("keys", "\r\rabc");
+  PtyOptions options = game.options();
+  options.input = Stream::file;
+  options.input_file = game.directory / "keys";
+  PtySession session(options);
+
+  EXPECT_EQ(session.wait_exit(), ExitStatus::exit_code(0));
+  const Replay last(session);
+  const auto& screen = last.screen();
+  EXPECT_TRUE(shows_logo_and_board_list(screen)) << screen.screen_text();
+  EXPECT_EQ(screen.row_text(1), std::string(80, ' ')) << "no frame of the border was drawn";
+  EXPECT_EQ(screen.row_text(22), std::string(80, ' '));
+  EXPECT_TRUE(terminal_given_back(session));
+}
+
+}  // namespace
+}  // namespace e2e
