@@ -212,3 +212,12 @@ TEST_F(Package, InstallsAndRemovesCleanly) {
 }
 
 }  // namespace
+
+// The manual page sets without a single warning of groff's, every warning switched on.
+TEST(ManualPage, SetsWithoutWarnings) {
+  if (!on_path("groff")) GTEST_SKIP() << "groff is not installed";
+  const CommandResult set =
+      run({"groff", "-man", "-ww", "-z", (source_dir / "docs" / "zorbl-edit.6").string()});
+  EXPECT_EQ(set.status, 0);
+  EXPECT_EQ(set.output, "");
+}
