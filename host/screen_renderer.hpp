@@ -60,6 +60,8 @@ class ScreenRenderer {
   // The terminal's size; a terminal smaller than the grid gets what fits and a notice on its last
   // row. The next picture repaints everything.
   void set_terminal_size(int rows, int columns);
+  // Whether the pictures from now on are wrapped in synchronised output.
+  void set_synchronized(bool synchronized) { options_.synchronized = synchronized; }
 
   // The one-line notice of a terminal smaller than the grid, as wide as it may be on that terminal.
   static std::string size_notice(int rows, int columns);

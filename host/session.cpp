@@ -10,7 +10,6 @@
 #include <cstring>
 
 #include "host/stream_keys.hpp"
-#include "host/terminal_keys.hpp"
 
 namespace host {
 
@@ -55,9 +54,14 @@ Session::Session(SignalWatch& signals) : signals_(signals) {
   if (flags_.input_is_console && terminal_) {
     KeyDecoder::Options options;
     options.erase_character = terminal_->erase_character();
-    keys_ = std::make_unique<TerminalKeys>(*terminal_, options, &signals_);
+    auto keys = std::make_unique<TerminalKeys>(*terminal_, options, &signals_);
+    terminal_keys_ = keys.get();
+    keys_ = std::move(keys);
+    ask_terminal();
   } else {
+    // Nobody would read the answers: the terminal is not asked.
     keys_ = std::make_unique<StreamKeys>(0, &signals_);
+    probe_.give_up();
   }
 
   signals_.set_reaction([this](int signal) { react(signal); });
@@ -69,7 +73,41 @@ Session::~Session() {
   if (own_tty_fd_) ::close(tty_fd_);
 }
 
+void Session::ask_terminal() {
+  terminal_keys_->set_reply_handler([this](const TerminalReply& reply) { act_on(reply); });
+  terminal_->write_all(TerminalProbe::questions);
+}
+
+void Session::act_on(const TerminalReply& reply) {
+  switch (probe_.take(reply)) {
+    case TerminalProbe::Finding::keyboard_protocol:
+      // From now on Escape and the keys that legacy input cannot tell apart come as key reports.
+      terminal_->apply_change(std::string(TerminalProbe::keyboard_protocol_on),
+                              std::string(TerminalProbe::keyboard_protocol_off),
+                              std::string(TerminalProbe::keyboard_protocol_again));
+      break;
+    case TerminalProbe::Finding::synchronized_output:
+      if (terminal_display_) terminal_display_->set_synchronized(true);
+      break;
+    case TerminalProbe::Finding::nothing:
+      break;
+  }
+}
+
+void Session::settle_answers() {
+  if (!terminal_keys_ || !probe_.awaiting_answers() || !terminal_->taken() || terminal_->lost()) return;
+  try {
+    terminal_keys_->read_replies_until([this] { return !probe_.awaiting_answers(); },
+                                       TerminalProbe::end_wait);
+  } catch (const TerminalLost&) {
+    // Nothing is left to read from.
+  }
+  // Whatever has not come by now is not awaited again, at a later stop or at the end.
+  probe_.give_up();
+}
+
 void Session::give_back() {
+  settle_answers();
   if (terminal_) terminal_->give_back();
 }
 

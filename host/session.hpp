@@ -12,6 +12,8 @@
 #include "host/signals.hpp"
 #include "host/terminal.hpp"
 #include "host/terminal_display.hpp"
+#include "host/terminal_keys.hpp"
+#include "host/terminal_probe.hpp"
 
 namespace host {
 
@@ -31,6 +33,12 @@ class Session {
  private:
   // What a recorded signal does to the run: an end (thrown as EndSignal), a stop, a repaint.
   void react(int signal);
+  // Asks the terminal what it can do; the answers are acted on as they come in among the keys.
+  void ask_terminal();
+  void act_on(const TerminalReply& reply);
+  // Before the terminal is given back: the answers still on their way are read, briefly, so that
+  // they do not reach whoever reads the terminal next.
+  void settle_answers();
 
   SignalWatch& signals_;
   int tty_fd_ = -1;          // the terminal that shows the grid, if any
@@ -40,6 +48,8 @@ class Session {
   TerminalDisplay* terminal_display_ = nullptr;  // the display, when it is a terminal
   std::unique_ptr<console::Display> display_;
   std::unique_ptr<console::KeySource> keys_;
+  TerminalKeys* terminal_keys_ = nullptr;  // the keys, when they come from the terminal
+  TerminalProbe probe_;
   FdOutput out_{1};
   PosixFiles files_;
 };

@@ -41,7 +41,7 @@ termios raw_modes(termios modes) {
 }  // namespace
 
 Terminal::Terminal(int fd, SignalWatch* signals) : fd_(fd), signals_(signals) {
-  for (const auto& [apply, undo] : standard_changes()) changes_.push_back({apply, undo});
+  for (const auto& [apply, undo] : standard_changes()) changes_.push_back({apply, undo, std::nullopt});
 }
 
 Terminal::~Terminal() {
@@ -84,12 +84,12 @@ void Terminal::reassert() {
 
 void Terminal::apply_output_changes() {
   std::string apply;
-  for (const Change& change : changes_) apply += change.apply;
+  for (const Change& change : changes_) apply += change.again.value_or(change.apply);
   write_all(apply);
 }
 
-void Terminal::apply_change(std::string apply, std::string undo) {
-  changes_.push_back({apply, undo});
+void Terminal::apply_change(std::string apply, std::string undo, std::optional<std::string> again) {
+  changes_.push_back({apply, undo, std::move(again)});
   if (!taken_) return;
   record({std::move(undo), std::nullopt});
   write_all(apply);
@@ -145,9 +145,14 @@ void Terminal::write_all(std::string_view bytes) {
       pollfd p{fd_, POLLOUT, 0};
       ::poll(&p, 1, 100);
     } else {
-      throw TerminalLost{};
+      lose();
     }
   }
+}
+
+void Terminal::lose() {
+  lost_ = true;
+  throw TerminalLost{};
 }
 
 std::string Terminal::read_some(std::optional<std::chrono::milliseconds> timeout) {
@@ -158,16 +163,31 @@ std::string Terminal::read_some(std::optional<std::chrono::milliseconds> timeout
   } else {
     pollfd p{fd_, POLLIN, 0};
     const int ready = ::poll(&p, 1, timeout ? static_cast<int>(timeout->count()) : -1);
-    if (ready < 0 && errno != EINTR) throw TerminalLost{};
+    if (ready < 0 && errno != EINTR) lose();
     if (ready <= 0) return {};
   }
+  return read_ready();
+}
+
+std::string Terminal::read_quietly(std::chrono::milliseconds timeout) {
+  const auto deadline = SignalWatch::Clock::now() + timeout;
+  for (;;) {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - SignalWatch::Clock::now());
+    pollfd p{fd_, POLLIN, 0};
+    const int ready = ::poll(&p, 1, static_cast<int>(std::max<long long>(left.count(), 0)));
+    if (ready > 0) return read_ready();
+    if (ready == 0 || errno != EINTR) return {};
+  }
+}
+
+std::string Terminal::read_ready() {
   char buffer[256];
   const ssize_t n = ::read(fd_, buffer, sizeof buffer);
   if (n > 0) return std::string(buffer, static_cast<std::size_t>(n));
   if (n < 0 && (errno == EINTR || errno == EAGAIN)) return {};
   // End of file, EIO, or a descriptor that is no longer a terminal: the other side is gone. The
   // wait does not go round again, so a hung-up line cannot make the program spin.
-  throw TerminalLost{};
+  lose();
 }
 
 bool Terminal::readable_now() {

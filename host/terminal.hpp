@@ -40,8 +40,10 @@ class Terminal {
   bool taken() const { return taken_; }
 
   // Sends `apply` and records `undo` to go with the rest; after a stop and a return the change is
-  // made again. For changes such as a keyboard protocol.
-  void apply_change(std::string apply, std::string undo);
+  // made again. For changes such as a keyboard protocol. `again`, when given, is what reassert()
+  // sends instead of `apply`, for a change that must not be made twice while it is still in force
+  // (a push on the terminal's stack of keyboard modes).
+  void apply_change(std::string apply, std::string undo, std::optional<std::string> again = std::nullopt);
   // Records the undo of a change made elsewhere, once; it is run with the rest and then forgotten.
   void add_undo(std::string restore_bytes);
 
@@ -50,8 +52,12 @@ class Terminal {
   // Reads what is there, waiting at most `timeout` (forever when std::nullopt); an empty result
   // means nothing came (or a signal was acted on). Throws TerminalLost when the terminal is gone.
   std::string read_some(std::optional<std::chrono::milliseconds> timeout);
+  // The same, letting signals wait: for the last reads of an end, which no signal interrupts.
+  std::string read_quietly(std::chrono::milliseconds timeout);
   // Whether bytes are waiting to be read now.
   bool readable_now();
+  // Whether a read or a write has found the terminal gone.
+  bool lost() const { return lost_; }
 
   // The terminal's erase character (VERASE), as found at start.
   unsigned char erase_character() const { return erase_character_; }
@@ -71,12 +77,16 @@ class Terminal {
   struct Change {
     std::string apply;
     std::string undo;
+    std::optional<std::string> again;
   };
 
   void record(UndoStep step);
   // Hands the undo as it stands to the crash handler.
   void publish_emergency_restore() const;
   void apply_output_changes();
+  // Reads what is there once `fd_` is readable; throws TerminalLost when the terminal is gone.
+  std::string read_ready();
+  [[noreturn]] void lose();
 
   int fd_;
   SignalWatch* signals_;
@@ -85,6 +95,7 @@ class Terminal {
   std::vector<UndoStep> undo_;    // in the order the changes were made; run from the back
   std::vector<Change> changes_;   // made again at each take_over()
   bool taken_ = false;
+  bool lost_ = false;
   unsigned char erase_character_ = 127;
 };
 

@@ -26,6 +26,8 @@ class TerminalDisplay final : public console::Display {
   void repaint();
   // The terminal has a new size: the last picture again, as much of it as fits.
   void resize(int rows, int columns);
+  // The terminal draws each picture whole when asked to (mode 2026): the next pictures ask it.
+  void set_synchronized(bool synchronized) { renderer_.set_synchronized(synchronized); }
 
   // Shortest time between two frames of an animation: a 60 Hz display.
   static constexpr std::chrono::microseconds frame_interval{16667};

@@ -10,9 +10,30 @@ namespace host {
 TerminalKeys::TerminalKeys(Terminal& terminal, KeyDecoder::Options options, SignalWatch* signals)
     : terminal_(terminal), signals_(signals), decoder_(options) {}
 
+void TerminalKeys::feed(std::string_view bytes) {
+  decoder_.feed(bytes, Clock::now());
+  pass_replies();
+}
+
 void TerminalKeys::take_available(std::optional<std::chrono::milliseconds> timeout) {
   const std::string bytes = terminal_.read_some(timeout);
-  if (!bytes.empty()) decoder_.feed(bytes, Clock::now());
+  if (!bytes.empty()) feed(bytes);
+}
+
+void TerminalKeys::pass_replies() {
+  while (auto reply = decoder_.next_reply()) {
+    if (reply_handler_) reply_handler_(*reply);
+  }
+}
+
+void TerminalKeys::read_replies_until(const std::function<bool()>& done, std::chrono::milliseconds longest) {
+  const auto deadline = Clock::now() + longest;
+  while (!done()) {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+    if (left.count() <= 0) return;
+    const std::string bytes = terminal_.read_quietly(left);
+    if (!bytes.empty()) feed(bytes);
+  }
 }
 
 std::optional<console::Keystroke> TerminalKeys::ready_key() {

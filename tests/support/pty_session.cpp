@@ -426,14 +426,14 @@ void PtySession::settle() {
     if (state_ == ChildState::ended && !ended_before) {
       settle();
       if (end_is_enough || holds(emulator_)) return ::testing::AssertionSuccess();
-      return ::testing::AssertionFailure() << "the program ended (" << exit_status_ << ") before " << what
-                                           << "; the screen:\n"
-                                           << emulator_.screen_text();
+      return ::testing::AssertionFailure()
+             << "the program ended (" << exit_status_ << ") before " << what << "; the screen:\n"
+             << emulator_.screen_text();
     }
     if (Clock::now() >= deadline) {
-      return ::testing::AssertionFailure() << "still not " << what << " after " << timeout.count()
-                                           << " ms; the screen:\n"
-                                           << emulator_.screen_text();
+      return ::testing::AssertionFailure()
+             << "still not " << what << " after " << timeout.count() << " ms; the screen:\n"
+             << emulator_.screen_text();
     }
     pump(std::min(Duration{remaining_ms(deadline)}, Duration{look_interval}));
   }
@@ -540,6 +540,30 @@ void PtySession::set_modes(const termios& modes) {
   return ::testing::AssertionFailure()
          << "the terminal's modes were " << stty_g(modes_before_) << " before the start and are "
          << stty_g(*modes_after_) << " after the end";
+}
+
+std::string PtySession::unread_input() {
+  termios modes{};
+  if (::tcgetattr(slave_fd_, &modes) != 0) fail("tcgetattr");
+  // Without line editing every byte of the queue can be read, a line finished or not; the modes are
+  // put back afterwards.
+  termios reading = modes;
+  reading.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+  reading.c_cc[VMIN] = 0;
+  reading.c_cc[VTIME] = 0;
+  if (::tcsetattr(slave_fd_, TCSANOW, &reading) != 0) fail("tcsetattr");
+  std::string bytes;
+  char buffer[256];
+  for (;;) {
+    const ssize_t n = ::read(slave_fd_, buffer, sizeof buffer);
+    if (n > 0) {
+      bytes.append(buffer, static_cast<std::size_t>(n));
+    } else if (!(n < 0 && errno == EINTR)) {
+      break;
+    }
+  }
+  ::tcsetattr(slave_fd_, TCSANOW, &modes);
+  return bytes;
 }
 
 }  // namespace testing_support

@@ -133,6 +133,9 @@ class PtySession {
   const std::optional<termios>& modes_after() const { return modes_after_; }
   // Checks that the modes after the end are those before the start.
   ::testing::AssertionResult modes_given_back() const;
+  // What was sent to the program's terminal and nobody has read: what the shell would read next.
+  // Reads it away.
+  std::string unread_input();
 
   // Every byte the program wrote to the terminal, and to a standard output given as a pipe.
   const std::string& terminal_output() const { return terminal_output_; }

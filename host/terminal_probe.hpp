@@ -1,0 +1,51 @@
+#pragma once
+// The questions put to the terminal at start, and what its answers show: whether it speaks the
+// progressive keyboard protocol, and whether it draws synchronised output (private mode 2026).
+//
+// Nothing waits for the answers while the program runs: they come in among the keys, the key
+// decoder keeps them apart, and each is taken here as it comes. The primary device attributes
+// request goes last because every terminal answers it, and answers in order: what has not come
+// before its answer is not coming. Only the end waits, briefly, for answers still on their way, so
+// that none of them reaches the shell as typed bytes.
+
+#include <chrono>
+#include <cstdint>
+#include <string_view>
+
+#include "host/key_decoder.hpp"
+
+namespace host {
+
+class TerminalProbe {
+ public:
+  // The keyboard protocol's flags, the state of mode 2026 (DECRQM), then the primary device
+  // attributes as the bound; sent in one write.
+  static constexpr std::string_view questions = "\x1b[?u\x1b[?2026$p\x1b[c";
+  // The keyboard protocol, flag 1 (disambiguate escape codes): pushed on the terminal's stack of
+  // keyboard modes, and popped again at the end.
+  static constexpr std::string_view keyboard_protocol_on = "\x1b[>1u";
+  static constexpr std::string_view keyboard_protocol_off = "\x1b[<u";
+  // The same flags set on the entry that is already pushed, for when the terminal may still have it
+  // (the program was stopped from outside and continued): a second push would outlive the pop.
+  static constexpr std::string_view keyboard_protocol_again = "\x1b[=1u";
+  // How long the end waits for answers that have not come yet.
+  static constexpr std::chrono::milliseconds end_wait{100};
+
+  // What an answer shows that the program has not acted on yet.
+  enum class Finding : std::uint8_t { nothing, keyboard_protocol, synchronized_output };
+
+  // Takes one of the terminal's answers, in the order they came. An answer after the bound's is
+  // taken as no answer to these questions.
+  Finding take(const TerminalReply& reply);
+  // Whether the answer that ends the answers is still to come.
+  bool awaiting_answers() const { return !ended_; }
+  // Stops waiting: the terminal does not answer, or the answers are not wanted any more.
+  void give_up() { ended_ = true; }
+
+ private:
+  bool ended_ = false;
+  bool keyboard_protocol_ = false;
+  bool synchronized_output_ = false;
+};
+
+}  // namespace host
