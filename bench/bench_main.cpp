@@ -1,0 +1,241 @@
+// zorbl-bench: measures the program beside the peers a user would pick, and prints one table.
+//
+//   zorbl-bench [--frames N] [--cpu-seconds S] [--startup-runs N] [--rounds N] [--inputs N]
+//               [--repetitions N] [--ours PROGRAM] [--peer PROGRAM] [--synchronised-output]
+//
+// --synchronised-output: the pseudo-terminals answer that they have synchronised output (mode
+// 2026), as many terminals do; libvterm, which emulates them, says it does not know the mode.
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "bench/number_scan_bench.hpp"
+#include "bench/renderer_bench.hpp"
+#include "bench/results_table.hpp"
+#include "bench/terminal_bench.hpp"
+
+namespace {
+
+using bench::fixed;
+using bench::Row;
+using bench::Spread;
+using bench::Verdict;
+
+struct Options {
+  std::size_t frames = 1000;
+  double cpu_seconds = 10;
+  int startup_runs = 50;
+  int rounds = 200;
+  std::size_t inputs = 1'000'000;
+  int repetitions = 9;
+  std::string ours = ZORBL_EDIT_BINARY;
+  std::string peer = ZORBL_PEER_BINARY;
+  bool synchronised_output = false;
+};
+
+Options options_of(int argc, char** argv) {
+  Options options;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--synchronised-output") == 0) options.synchronised_output = true;
+  }
+  for (int i = 1; i + 1 < argc; i += 2) {
+    const std::string name = argv[i];
+    if (name == "--synchronised-output") {
+      --i;
+      continue;
+    }
+    const char* value = argv[i + 1];
+    if (name == "--frames")
+      options.frames = std::strtoul(value, nullptr, 10);
+    else if (name == "--cpu-seconds")
+      options.cpu_seconds = std::strtod(value, nullptr);
+    else if (name == "--startup-runs")
+      options.startup_runs = std::atoi(value);
+    else if (name == "--rounds")
+      options.rounds = std::atoi(value);
+    else if (name == "--inputs")
+      options.inputs = std::strtoul(value, nullptr, 10);
+    else if (name == "--repetitions")
+      options.repetitions = std::atoi(value);
+    else if (name == "--ours")
+      options.ours = value;
+    else if (name == "--peer")
+      options.peer = value;
+  }
+  return options;
+}
+
+void progress(const std::string& what) {
+  std::fprintf(stderr, "zorbl-bench: %s\n", what.c_str());
+}
+
+// A median with its quartiles: "1.23 (1.10–1.40)".
+std::string with_spread(const Spread& s, int decimals) {
+  return fixed(s.median, decimals) + " (" + fixed(s.p25, decimals) + "–" + fixed(s.p75, decimals) + ")";
+}
+
+Verdict verdict_of(bool met) {
+  return met ? Verdict::met : Verdict::not_met;
+}
+
+std::string percent(std::size_t part, std::size_t whole) {
+  return fixed(whole ? 100.0 * static_cast<double>(part) / static_cast<double>(whole) : 0, 4) + " %";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const Options options = options_of(argc, argv);
+  const bench::Subject ours{"zorbl-edit", options.ours};
+  const bench::Subject peer{"ncurses peer", options.peer};
+  const bench::Setup setup{ZORBL_WRITE_LOG_SHIM, ZORBL_SAMPLE_CFG, ZORBL_BENCH_WORK,
+                           options.synchronised_output};
+  std::vector<Row> rows;
+  // The working directories of the last run only: each program's bytes and write log stay there.
+  std::filesystem::remove_all(setup.work_root);
+
+  // The exit screen runs for a while at the display's pace: both programs at once, each on its own
+  // terminal.
+  progress("terminal bytes and processor time while the exit screen animates (" +
+           std::to_string(options.frames) + " frames)");
+  bench::AnimationFigures animation[2];
+  {
+    const bench::Subject* subjects[2] = {&ours, &peer};
+    std::thread threads[2];
+    for (int who = 0; who < 2; ++who) {
+      threads[who] = std::thread([&, who] {
+        try {
+          animation[who] =
+              bench::measure_animation(*subjects[who], setup, options.frames, options.cpu_seconds);
+        } catch (const std::exception& e) {
+          animation[who].note = e.what();
+        }
+      });
+    }
+    for (auto& t : threads) t.join();
+  }
+  const auto& ao = animation[0];
+  const auto& ap = animation[1];
+  rows.push_back({"Bytes: main menu, from exec on a cleared screen", std::to_string(ao.menu_bytes),
+                  std::to_string(ap.menu_bytes), bench::ratio_of(ao.menu_bytes, ap.menu_bytes),
+                  "fewer than ncurses",
+                  ao.menu_seen && ap.menu_seen ? verdict_of(ao.menu_bytes < ap.menu_bytes) : Verdict::none});
+  const bool exit_screens = ao.exit_screen && ap.exit_screen && ao.frames > 0 && ap.frames > 0;
+  if (exit_screens) {
+    rows.push_back({"Bytes: exit screen, static part (after the menu)", std::to_string(ao.static_bytes),
+                    std::to_string(ap.static_bytes), bench::ratio_of(ao.static_bytes, ap.static_bytes),
+                    "fewer than ncurses", verdict_of(ao.static_bytes < ap.static_bytes)});
+    rows.push_back({"Bytes per exit-screen frame, mean of " + std::to_string(ao.frames) + " (max)",
+                    fixed(ao.frame_mean_bytes, 1) + " (" + fixed(ao.frame_max_bytes, 0) + ")",
+                    fixed(ap.frame_mean_bytes, 1) + " (" + fixed(ap.frame_max_bytes, 0) + ")",
+                    bench::ratio_of(ao.frame_mean_bytes, ap.frame_mean_bytes), "fewer than ncurses; ≤ 120",
+                    verdict_of(ao.frame_mean_bytes < ap.frame_mean_bytes && ao.frame_mean_bytes <= 120)});
+    rows.push_back({"Lower bound: cells that change per frame", fixed(ao.cells_changed, 1),
+                    fixed(ap.cells_changed, 1), "–", "1.5 bytes per cell: 120", Verdict::none});
+  } else {
+    rows.push_back(
+        {"Bytes: exit screen (static part, frames)", ao.exit_screen ? "measured" : "n/a: " + ao.note,
+         ap.exit_screen ? "measured" : "n/a: " + ap.note, "–", "fewer than ncurses; ≤ 120", Verdict::none});
+  }
+
+  progress("start-up, " + std::to_string(options.startup_runs) + " runs each");
+  bench::StartupFigures startup[2];
+  bench::measure_startup(ours, peer, setup, options.startup_runs, startup[0], startup[1]);
+  rows.push_back({"Start-up: exec to the complete menu, ms", with_spread(startup[0].milliseconds, 2),
+                  with_spread(startup[1].milliseconds, 2),
+                  bench::ratio_of(startup[0].milliseconds.median, startup[1].milliseconds.median),
+                  "faster than ncurses",
+                  verdict_of(startup[0].milliseconds.count > 0 &&
+                             startup[0].milliseconds.median < startup[1].milliseconds.median)});
+
+  progress("keystroke to picture, " + std::to_string(options.rounds) + " rounds each");
+  bench::LatencyFigures latency[2];
+  bench::measure_latency(ours, peer, setup, options.rounds, latency[0], latency[1]);
+  auto latency_row = [&](const std::string& figure, const std::optional<Spread>& o,
+                         const std::optional<Spread>& p, const std::string& why_missing) {
+    if (!o || !p) {
+      rows.push_back({figure, o ? with_spread(*o, 0) : "n/a: " + why_missing, p ? with_spread(*p, 0) : "n/a",
+                      "–", "< 1000 µs; faster than ncurses", Verdict::none});
+      return;
+    }
+    rows.push_back({figure, with_spread(*o, 0), with_spread(*p, 0), bench::ratio_of(o->median, p->median),
+                    "< 1000 µs; faster than ncurses", verdict_of(o->median < 1000 && o->median < p->median)});
+  };
+  const std::string latency_note = !latency[0].note.empty() ? latency[0].note : latency[1].note;
+  latency_row("Key to picture: \"7\" on the menu → \"Try again!\", µs", latency[0].menu_key_us,
+              latency[1].menu_key_us, latency_note);
+  latency_row("Key to picture: a digit at the track prompt → its glyph, µs", latency[0].prompt_key_us,
+              latency[1].prompt_key_us, latency_note);
+
+  if (ao.exit_screen && ap.exit_screen) {
+    rows.push_back(
+        {"Processor while the exit screen animates " + fixed(ao.cpu_window_s, 0) + " s, % of a core",
+         fixed(ao.cpu_percent, 2), fixed(ap.cpu_percent, 2), bench::ratio_of(ao.cpu_percent, ap.cpu_percent),
+         "< 2 %", verdict_of(ao.cpu_percent < 2)});
+  } else {
+    rows.push_back({"Processor while the exit screen animates, % of a core", "n/a: no exit screen", "n/a",
+                    "–", "< 2 %", Verdict::none});
+  }
+
+  progress("number scan: Google Benchmark, " + std::to_string(options.repetitions) + " repetitions");
+  const bench::ScanTimes scan = bench::time_number_scan(options.repetitions);
+  rows.push_back({"Number scan: ns per call, " + std::to_string(scan.texts) + " typed lines (peer: strtod)",
+                  with_spread(scan.scan_ns, 1), with_spread(scan.strtod_ns, 1),
+                  bench::ratio_of(scan.scan_ns.median, scan.strtod_ns.median), "– (none set)",
+                  Verdict::none});
+
+  progress("number scan: agreement on " + std::to_string(options.inputs) + " generated decimals");
+  const bench::Agreement agreement = bench::check_number_scan(options.inputs, 20240601u);
+  rows.push_back(
+      {"Number scan agrees with correct rounding, double (" + std::to_string(agreement.inputs) + " inputs)",
+       percent(agreement.double_agree, agreement.inputs), "reference: strtod of the kept digits", "–",
+       "100 %", verdict_of(agreement.double_agree == agreement.inputs)});
+  rows.push_back({"Number scan agrees with correct rounding, single (same inputs)",
+                  percent(agreement.single_agree, agreement.inputs), "reference: the double rounded to float",
+                  "–", "100 %", verdict_of(agreement.single_agree == agreement.inputs)});
+
+  rows.push_back({"Peak resident memory at the menu (VmHWM), KiB", with_spread(startup[0].peak_kib, 0),
+                  with_spread(startup[1].peak_kib, 0),
+                  bench::ratio_of(startup[0].peak_kib.median, startup[1].peak_kib.median), "– (none set)",
+                  Verdict::none});
+
+  progress("renderer: time per picture in this process");
+  const bench::RenderTimes render = bench::time_renderer(options.repetitions);
+
+  std::printf("%s", bench::table_of(rows).c_str());
+
+  // What the figures stand on, in a few lines under the table.
+  std::printf("\nMedians with the quartiles in brackets. Machine: %ld cores.\n",
+              sysconf(_SC_NPROCESSORS_ONLN));
+  for (int who = 0; who < 2; ++who) {
+    const auto& a = animation[who];
+    std::printf(
+        "- %s: menu picture %ld of the %ld bytes; %zu frames; synchronised-output brackets %.1f bytes per "
+        "frame; master stream %s the write log; processor over the whole %.1f s run: %.3f s user, %.3f s "
+        "system%s%s\n",
+        who == 0 ? "zorbl-edit" : "ncurses peer", a.menu_picture_bytes, a.menu_bytes, a.frames,
+        a.sync_bytes_per_frame, a.stream_matches_log ? "matches" : "does not match", a.run_s, a.user_s,
+        a.system_s, a.note.empty() ? "" : "; ", a.note.c_str());
+  }
+  for (int who = 0; who < 2; ++who) {
+    if (startup[who].failures > 0)
+      std::printf("- %s: %zu start-ups never showed the menu\n", who == 0 ? "zorbl-edit" : "ncurses peer",
+                  startup[who].failures);
+  }
+  std::printf("- number scan inputs: %zu ties, %zu overflows\n", agreement.ties, agreement.overflows);
+  std::printf(
+      "- where our time goes, ScreenRenderer::render in this process: %s µs per exit-screen frame (%.1f "
+      "bytes), "
+      "%s µs for the menu's refusal, %s µs for a picture with nothing changed\n",
+      with_spread(render.frame_us, 1).c_str(), render.frame_bytes, with_spread(render.refusal_us, 1).c_str(),
+      with_spread(render.unchanged_us, 1).c_str());
+  for (const auto& m : agreement.mismatches) std::printf("- mismatch: %s\n", m.c_str());
+  return 0;
+}
