@@ -769,9 +769,9 @@ TEST_P(RandomEdits, ShortcutsGiveTheBytesOfThePlainPath) {
     const std::string bytes = renderer.render(screen.state());
     ASSERT_EQ(bytes, plain.render(screen.state())) << "picture " << picture;
     if (!invalidated && bytes.find("\x1b[2J") != std::string::npos) ++repaints_chosen;
-    const auto rows_changed =
-        std::count_if(screen.state().cells.begin(), screen.state().cells.end(),
-                      [&, row = 0](const auto& cells) mutable { return cells != last.cells[row++]; });
+    int rows_changed = 0;
+    for (std::size_t row = 0; row < last.cells.size(); ++row)
+      rows_changed += screen.state().cells[row] != last.cells[row];
     partly_changed += !invalidated && rows_changed > 0 && rows_changed < console::screen_rows;
     last = screen.state();
   }
