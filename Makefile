@@ -1,18 +1,20 @@
 # zorbl-edit: `make` builds, `make run` starts it on a sample game directory, `make test` runs
 # every test in a normal and in a sanitizer build and every fuzz target briefly; `make fuzz` runs the
-# fuzz targets for longer (FUZZ_SECONDS each).
+# fuzz targets for longer (FUZZ_SECONDS each), `make bench` the benchmarks. `make install PREFIX=...`
+# installs it, `make package` makes the Debian package in build/, `make screenshots` draws docs/*.svg.
 
 BUILD ?= build
 SANITIZE_BUILD ?= build-asan
 BENCH_BUILD ?= build-bench
 JOBS ?= $(shell nproc)
+PREFIX ?= /usr/local
 FUZZ_BUILD ?= build-fuzz
 FUZZ_TARGETS ?= number_scan key_decoder editor
 FUZZ_SECONDS ?= 60
 # The short run of every target inside `make test`: about a minute in all.
 FUZZ_TEST_SECONDS ?= 20
 
-.PHONY: all build run test test-normal test-sanitize test-fuzz deps fuzz-deps fuzz-build fuzz bench clean
+.PHONY: all build run test test-normal test-sanitize test-fuzz deps fuzz-deps fuzz-build fuzz bench clean install package screenshots
 
 all: build
 
@@ -66,6 +68,21 @@ fuzz: fuzz-build
 
 test-fuzz: fuzz-build
 	fuzz/run $(FUZZ_BUILD) $(FUZZ_TEST_SECONDS) $(FUZZ_TARGETS)
+
+# DESTDIR, when given, is put in front of PREFIX, as for staged installs.
+install: $(BUILD)/build.ninja
+	cmake --build $(BUILD) --target zorbl-edit zorbl-man-page
+	cmake --install $(BUILD) --prefix $(PREFIX) --strip
+
+package: $(BUILD)/build.ninja
+	cmake --build $(BUILD) --target zorbl-edit zorbl-man-page
+	cd $(BUILD) && cpack -G DEB
+
+# The pictures are drawn from the real program; commit them with the change that alters a screen.
+screenshots: $(BUILD)/build.ninja
+	cmake -S . -B $(BUILD) -DZORBL_SCREENSHOTS=ON
+	cmake --build $(BUILD) --target zorbl-edit zorbl-screenshots
+	$(BUILD)/tools/screenshots/zorbl-screenshots $(BUILD)/zorbl-edit examples/zorbl.cfg docs
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD)

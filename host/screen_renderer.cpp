@@ -1,8 +1,10 @@
 #include "host/screen_renderer.hpp"
 
 #include <algorithm>
-#include <string_view>
-#include <vector>
+#include <cstring>
+#include <span>
+#include <type_traits>
+#include <utility>
 
 #include "host/cp437.hpp"
 
@@ -88,24 +90,72 @@ Pen pen_for(const std::optional<Pen>& current, const CellLook& look) {
   return pen;
 }
 
-// A control sequence with one count or coordinate, which is left out when it is 1 (the default).
-std::string sequence(int number, char final) {
-  std::string s = "\x1b[";
-  if (number != 1) s += std::to_string(number);
-  s.push_back(final);
-  return s;
+int decimal_digits(int number) {
+  int digits = 1;
+  for (; number >= 10; number /= 10) ++digits;
+  return digits;
 }
 
-std::string cursor_position(int row, int column) {
-  std::string s = "\x1b[";
-  if (row != 1 || column != 1) s += std::to_string(row);
-  if (column != 1) {
-    s.push_back(';');
-    s += std::to_string(column);
-  }
-  s.push_back('H');
-  return s;
+// A control sequence with one count or coordinate, which is left out when it is 1 (the default).
+void append_sequence(std::string& out, int number, char final) {
+  out += "\x1b[";
+  if (number != 1) append_decimal(out, number);
+  out.push_back(final);
 }
+
+int sequence_length(int number) {
+  return 3 + (number != 1 ? decimal_digits(number) : 0);
+}
+
+void append_cursor_position(std::string& out, int row, int column) {
+  out += "\x1b[";
+  if (row != 1 || column != 1) append_decimal(out, row);
+  if (column != 1) {
+    out.push_back(';');
+    append_decimal(out, column);
+  }
+  out.push_back('H');
+}
+
+int cursor_position_length(int row, int column) {
+  return 3 + (row != 1 || column != 1 ? decimal_digits(row) : 0) +
+         (column != 1 ? 1 + decimal_digits(column) : 0);
+}
+
+int utf8_length(char32_t c) {
+  return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
+}
+
+// The ways of moving the cursor up or down, and across. Candidate moves are weighed by their
+// length alone; only the one chosen is written.
+enum class Vertical : std::uint8_t { stay, to_row, line_feeds, down, reverse_indexes, up };
+enum class Across : std::uint8_t {
+  stay,
+  to_column,
+  carriage_return,
+  return_forward,
+  return_rewrite,  // a carriage return, then the cells before the target written again
+  forward,
+  rewrite,  // the cells up to the target written again
+  backspaces,
+  back,
+};
+
+template <typename Kind>
+struct Step {
+  Kind kind;
+  int length;
+};
+
+// The candidate moves of one direction, five at most, in the order of preference.
+template <typename Kind>
+struct Steps {
+  std::array<Step<Kind>, 5> steps;
+  int count = 0;
+  void add(Kind kind, int length) { steps[static_cast<std::size_t>(count++)] = Step<Kind>{kind, length}; }
+  const Step<Kind>* begin() const { return steps.data(); }
+  const Step<Kind>* end() const { return steps.data() + count; }
+};
 
 const char* cursor_style(console::CursorShape shape) {
   switch (shape) {
@@ -133,101 +183,191 @@ const LookRow& opaque_row() {
 // One picture's drawing on a terminal of a given size.
 class Drawing {
  public:
-  Drawing(const RenderOptions& options, const Geometry& geometry) : options_(options), g_(geometry) {}
+  // With `shortcuts`, a plan of a row on trial is given up as soon as it cannot be the shortest.
+  Drawing(const RenderOptions& options, const Geometry& geometry, bool shortcuts)
+      : options_(options), g_(geometry), shortcuts_(shortcuts) {}
 
   // Clears the terminal and draws every cell that differs from the cleared one.
   void repaint(Painter& p, LookGrid& front, const LookGrid& want) const;
-  // Draws the cells of `want` that differ from `front`.
-  void update(Painter& p, LookGrid& front, const LookGrid& want) const;
+  // Draws the cells of `want` that differ from `front`, in the rows marked changed; every other
+  // row of `front` must show its row of `want` already.
+  void update(Painter& p, LookGrid& front, const LookGrid& want,
+              const ScreenRenderer::RowChanges& changed) const;
+  // The fewest bytes a repaint of `want` can take: the clear, and a byte at least for each glyph,
+  // which the cleared terminal does not show.
+  std::size_t fewest_repaint_bytes(const LookGrid& want) const;
   // Appends the cheapest bytes that bring the cursor to (row, column); `row_front` is what that row
   // shows, whose cells may be written again with the pen in force instead of a move.
   void move(Painter& p, const LookRow& row_front, int row, int column) const;
 
  private:
   void draw_row(Painter& p, LookRow& front, const LookRow& want, int row, bool try_shifts) const;
-  void draw_row_with(Painter& p, LookRow& front, const LookRow& want, int row, RowPlan plan) const;
+  // Draws the row by `plan`; gives up, leaving the row half drawn, once the bytes written reach
+  // `give_up_at` (a plan on trial that can no longer be the shortest).
+  void draw_row_with(Painter& p, LookRow& front, const LookRow& want, int row, RowPlan plan,
+                     std::size_t give_up_at = std::string::npos) const;
   void put(Painter& p, LookRow& front, int row, int column, const CellLook& look) const;
   void set_pen(Painter& p, const CellLook& look) const;
-  // The bytes that write columns first..last of the row again as they are, or nothing when the
-  // pen in force does not show them or they are too many.
-  std::optional<std::string> rewrite(const Painter& p, const LookRow& row_front, int first, int last) const;
+  // The length of the bytes that write columns first..last of the row again as they are; none
+  // when the pen in force does not show them or they are too many.
+  std::optional<int> rewrite_length(const Painter& p, const LookRow& row_front, int first, int last) const;
+  // Those bytes, once rewrite_length() has allowed them.
+  static void append_rewrite(Painter& p, const LookRow& row_front, int first, int last);
   // The first column of the row's blank tail in one background; columns + 1 when it ends otherwise.
   int blank_tail(const LookRow& want) const;
-  std::vector<std::string> vertical_moves(int from, int to) const;
-  std::vector<std::string> horizontal_moves(const Painter& p, const LookRow& row_front, int column) const;
+  // The candidate moves, in the order in which they are preferred among moves of equal length.
+  static Steps<Vertical> vertical_moves(int from, int to);
+  Steps<Across> horizontal_moves(const Painter& p, const LookRow& row_front, int column) const;
+  static void append_vertical(std::string& out, Vertical kind, int from, int to);
+  static void append_across(Painter& p, const LookRow& row_front, Across kind, int from, int to);
 
   const RenderOptions& options_;
   Geometry g_;
+  bool shortcuts_;
 };
 
-std::vector<std::string> Drawing::vertical_moves(int from, int to) const {
+Steps<Vertical> Drawing::vertical_moves(int from, int to) {
+  Steps<Vertical> moves;
   const int down = to - from;
-  if (down == 0) return {""};
-  std::vector<std::string> moves{sequence(to, 'd')};
+  if (down == 0) {
+    moves.add(Vertical::stay, 0);
+    return moves;
+  }
+  moves.add(Vertical::to_row, sequence_length(to));
   if (down > 0) {
     // A line feed never scrolls here: it leaves a row above the target, which is on the terminal.
-    if (down <= 3) moves.emplace_back(static_cast<std::size_t>(down), '\n');
-    moves.push_back(sequence(down, 'B'));
+    if (down <= 3) moves.add(Vertical::line_feeds, down);
+    moves.add(Vertical::down, sequence_length(down));
   } else {
     // A reverse index leaves a row below row 1, so it never scrolls either.
-    if (down >= -2) {
-      std::string reverse_index;
-      for (int i = 0; i < -down; ++i) reverse_index += "\x1bM";
-      moves.push_back(reverse_index);
-    }
-    moves.push_back(sequence(-down, 'A'));
+    if (down >= -2) moves.add(Vertical::reverse_indexes, 2 * -down);
+    moves.add(Vertical::up, sequence_length(-down));
   }
   return moves;
 }
 
-std::vector<std::string> Drawing::horizontal_moves(const Painter& p, const LookRow& row_front,
-                                                   int column) const {
+Steps<Across> Drawing::horizontal_moves(const Painter& p, const LookRow& row_front, int column) const {
+  Steps<Across> moves;
   const int from = p.at.column;  // 0 when unknown: only absolute moves and the carriage return
-  if (from == column) return {""};
-  std::vector<std::string> moves{sequence(column, 'G')};
+  if (from == column) {
+    moves.add(Across::stay, 0);
+    return moves;
+  }
+  moves.add(Across::to_column, sequence_length(column));
   if (column == 1) {
-    moves.emplace_back("\r");
+    moves.add(Across::carriage_return, 1);
   } else {
-    moves.push_back("\r" + sequence(column - 1, 'C'));
-    if (auto again = rewrite(p, row_front, 1, column - 1)) moves.push_back("\r" + *again);
+    moves.add(Across::return_forward, 1 + sequence_length(column - 1));
+    if (auto again = rewrite_length(p, row_front, 1, column - 1))
+      moves.add(Across::return_rewrite, 1 + *again);
   }
   if (from == 0) return moves;
   if (column > from) {
-    moves.push_back(sequence(column - from, 'C'));
-    if (auto again = rewrite(p, row_front, from, column - 1)) moves.push_back(*again);
+    moves.add(Across::forward, sequence_length(column - from));
+    if (auto again = rewrite_length(p, row_front, from, column - 1)) moves.add(Across::rewrite, *again);
   } else {
-    if (from - column <= 3) moves.emplace_back(static_cast<std::size_t>(from - column), '\b');
-    moves.push_back(sequence(from - column, 'D'));
+    if (from - column <= 3) moves.add(Across::backspaces, from - column);
+    moves.add(Across::back, sequence_length(from - column));
   }
   return moves;
+}
+
+void Drawing::append_vertical(std::string& out, Vertical kind, int from, int to) {
+  switch (kind) {
+    case Vertical::stay:
+      break;
+    case Vertical::to_row:
+      append_sequence(out, to, 'd');
+      break;
+    case Vertical::line_feeds:
+      out.append(static_cast<std::size_t>(to - from), '\n');
+      break;
+    case Vertical::down:
+      append_sequence(out, to - from, 'B');
+      break;
+    case Vertical::reverse_indexes:
+      for (int i = to; i < from; ++i) out += "\x1bM";
+      break;
+    case Vertical::up:
+      append_sequence(out, from - to, 'A');
+      break;
+  }
+}
+
+void Drawing::append_across(Painter& p, const LookRow& row_front, Across kind, int from, int to) {
+  switch (kind) {
+    case Across::stay:
+      break;
+    case Across::to_column:
+      append_sequence(p.out, to, 'G');
+      break;
+    case Across::carriage_return:
+      p.out.push_back('\r');
+      break;
+    case Across::return_forward:
+      p.out.push_back('\r');
+      append_sequence(p.out, to - 1, 'C');
+      break;
+    case Across::return_rewrite:
+      p.out.push_back('\r');
+      append_rewrite(p, row_front, 1, to - 1);
+      break;
+    case Across::forward:
+      append_sequence(p.out, to - from, 'C');
+      break;
+    case Across::rewrite:
+      append_rewrite(p, row_front, from, to - 1);
+      break;
+    case Across::backspaces:
+      p.out.append(static_cast<std::size_t>(from - to), '\b');
+      break;
+    case Across::back:
+      append_sequence(p.out, from - to, 'D');
+      break;
+  }
 }
 
 void Drawing::move(Painter& p, const LookRow& row_front, int row, int column) const {
   if (p.at == TerminalCursor{row, column}) return;
-  std::string best = cursor_position(row, column);
+  // The absolute move wins every tie; among the others the first of equal length.
+  int best = cursor_position_length(row, column);
+  std::optional<std::pair<Vertical, Across>> relative;
   if (p.at.row != 0) {
-    const auto horizontal = horizontal_moves(p, row_front, column);
+    const Steps<Across> horizontal = horizontal_moves(p, row_front, column);
     for (const auto& vertical : vertical_moves(p.at.row, row)) {
       for (const auto& across : horizontal) {
-        if (vertical.size() + across.size() < best.size()) best = vertical + across;
+        if (vertical.length + across.length < best) {
+          best = vertical.length + across.length;
+          relative = std::pair{vertical.kind, across.kind};
+        }
       }
     }
   }
-  p.out += best;
+  if (relative) {
+    append_vertical(p.out, relative->first, p.at.row, row);
+    append_across(p, row_front, relative->second, p.at.column, column);
+  } else {
+    append_cursor_position(p.out, row, column);
+  }
   p.at = TerminalCursor{row, column};
 }
 
-std::optional<std::string> Drawing::rewrite(const Painter& p, const LookRow& row_front, int first,
-                                            int last) const {
+std::optional<int> Drawing::rewrite_length(const Painter& p, const LookRow& row_front, int first,
+                                           int last) const {
   if (!p.pen || last - first + 1 > static_cast<int>(longest_rewrite)) return std::nullopt;
-  std::string bytes;
+  int length = 0;
   for (int column = first; column <= last; ++column) {
     const CellLook& look = row_front[static_cast<std::size_t>(column - 1)];
     if (!shows(*p.pen, look)) return std::nullopt;
-    append_utf8(bytes, look.glyph);
+    length += utf8_length(look.glyph);
   }
-  if (bytes.size() > longest_rewrite) return std::nullopt;
-  return bytes;
+  if (length > static_cast<int>(longest_rewrite)) return std::nullopt;
+  return length;
+}
+
+void Drawing::append_rewrite(Painter& p, const LookRow& row_front, int first, int last) {
+  for (int column = first; column <= last; ++column)
+    append_utf8(p.out, row_front[static_cast<std::size_t>(column - 1)].glyph);
 }
 
 void Drawing::set_pen(Painter& p, const CellLook& look) const {
@@ -253,7 +393,8 @@ int Drawing::blank_tail(const LookRow& want) const {
   return tail;
 }
 
-void Drawing::draw_row_with(Painter& p, LookRow& front, const LookRow& want, int row, RowPlan plan) const {
+void Drawing::draw_row_with(Painter& p, LookRow& front, const LookRow& want, int row, RowPlan plan,
+                            std::size_t give_up_at) const {
   const auto first_change = std::mismatch(front.begin(), front.begin() + g_.columns, want.begin()).first;
   int column = static_cast<int>(first_change - front.begin()) + 1;
   if (plan.shift != Shift::none) {
@@ -275,6 +416,7 @@ void Drawing::draw_row_with(Painter& p, LookRow& front, const LookRow& want, int
   for (; column <= g_.columns; ++column) {
     const auto index = static_cast<std::size_t>(column - 1);
     if (front[index] == want[index]) continue;
+    if (p.out.size() >= give_up_at) return;
     if (column >= tail) {
       move(p, front, row, column);
       set_pen(p, want[index]);
@@ -292,26 +434,29 @@ void Drawing::draw_row(Painter& p, LookRow& front, const LookRow& want, int row,
     changes += front[static_cast<std::size_t>(c)] != want[static_cast<std::size_t>(c)];
   if (changes == 0) return;
 
-  std::vector<RowPlan> plans{RowPlan{}};
+  std::array<RowPlan, 6> plans{};
+  std::size_t plan_count = 1;
   const bool erasable = g_.row_edits && blank_tail(want) <= g_.columns;
-  if (erasable) plans.push_back(RowPlan{Shift::none, true});
+  if (erasable) plans[plan_count++] = RowPlan{Shift::none, true};
   if (try_shifts && g_.row_edits && p.pen && changes >= fewest_changes_for_shift) {
     for (Shift shift : {Shift::delete_character, Shift::insert_character}) {
-      plans.push_back(RowPlan{shift, false});
-      if (erasable) plans.push_back(RowPlan{shift, true});
+      plans[plan_count++] = RowPlan{shift, false};
+      if (erasable) plans[plan_count++] = RowPlan{shift, true};
     }
   }
-  if (plans.size() == 1) {
+  if (plan_count == 1) {
     draw_row_with(p, front, want, row, plans.front());
     return;
   }
   // Each plan is drawn on its own, and the one with the fewest bytes is kept.
   std::optional<Painter> best;
   LookRow best_front{};
-  for (const RowPlan& plan : plans) {
+  for (const RowPlan& plan : std::span(plans.data(), plan_count)) {
     Painter trial{std::string{}, p.at, p.pen};
     LookRow trial_front = front;
-    draw_row_with(trial, trial_front, want, row, plan);
+    // Only a plan shorter than the best so far is drawn to its end.
+    draw_row_with(trial, trial_front, want, row, plan,
+                  shortcuts_ && best ? best->out.size() : std::string::npos);
     if (!best || trial.out.size() < best->out.size()) {
       best = std::move(trial);
       best_front = trial_front;
@@ -323,11 +468,22 @@ void Drawing::draw_row(Painter& p, LookRow& front, const LookRow& want, int row,
   front = best_front;
 }
 
-void Drawing::update(Painter& p, LookGrid& front, const LookGrid& want) const {
+void Drawing::update(Painter& p, LookGrid& front, const LookGrid& want,
+                     const ScreenRenderer::RowChanges& changed) const {
   for (int row = 1; row <= g_.rows; ++row) {
     const auto index = static_cast<std::size_t>(row - 1);
-    draw_row(p, front[index], want[index], row, true);
+    if (changed[index]) draw_row(p, front[index], want[index], row, true);
   }
+}
+
+std::size_t Drawing::fewest_repaint_bytes(const LookGrid& want) const {
+  std::size_t glyphs = 0;
+  for (int row = 0; row < g_.rows; ++row) {
+    const LookRow& looks = want[static_cast<std::size_t>(row)];
+    glyphs += static_cast<std::size_t>(std::count_if(looks.begin(), looks.begin() + g_.columns,
+                                                     [](const CellLook& look) { return !look.blank(); }));
+  }
+  return std::strlen("\x1b[H\x1b[2J") + glyphs;
 }
 
 void Drawing::repaint(Painter& p, LookGrid& front, const LookGrid& want) const {
@@ -402,16 +558,30 @@ std::string ScreenRenderer::size_notice(int rows, int columns) {
   return notice;
 }
 
+ScreenRenderer::RowChanges ScreenRenderer::take_cells(const console::ConsoleState& state) {
+  static_assert(std::has_unique_object_representations_v<console::Cell>, "cells are compared as bytes");
+  const bool all = !looks_known_ || !shortcuts_;
+  looks_known_ = true;
+  RowChanges changed{};
+  for (std::size_t row = 0; row < cells_.size(); ++row) {
+    const auto& cells = state.cells[row];
+    if (!all && std::memcmp(cells.data(), cells_[row].data(), sizeof cells) == 0) continue;
+    changed[row] = true;
+    for (std::size_t column = 0; column < cells.size(); ++column) {
+      if (all || cells[column] != cells_[row][column])
+        looks_[row][column] = look_of(cells[column], options_.utf8);
+    }
+    cells_[row] = cells;
+  }
+  return changed;
+}
+
 std::string ScreenRenderer::render(const console::ConsoleState& state) {
   const Geometry geometry = geometry_of(terminal_rows_, terminal_columns_);
-  const Drawing drawing(options_, geometry);
+  const Drawing drawing(options_, geometry, shortcuts_);
+  const RowChanges changed = take_cells(state);
+  const LookGrid& want = looks_;
 
-  LookGrid want;
-  for (std::size_t row = 0; row < want.size(); ++row) {
-    for (std::size_t column = 0; column < want[row].size(); ++column) {
-      want[row][column] = look_of(state.cells[row][column], options_.utf8);
-    }
-  }
   const int cursor_row = std::clamp(state.cursor_row, 1, screen_rows);
   const int cursor_column = std::clamp(state.cursor_column, 1, screen_columns);
   const bool show = state.cursor_visible && cursor_row <= geometry.rows && cursor_column <= geometry.columns;
@@ -427,20 +597,21 @@ std::string ScreenRenderer::render(const console::ConsoleState& state) {
     drawing.repaint(p, front_, want);
     valid_ = true;
   } else {
-    LookGrid updated = front_;
     Painter incremental = p;
-    drawing.update(incremental, updated, want);
-    if (incremental.out.size() > p.out.size() + repaint_worth_trying) {
+    drawing.update(incremental, front_, want, changed);
+    // A repaint is tried only where it could be shorter.
+    const std::size_t update_bytes = incremental.out.size() - p.out.size();
+    if (update_bytes > repaint_worth_trying &&
+        (!shortcuts_ || update_bytes > drawing.fewest_repaint_bytes(want))) {
       LookGrid repainted;
       Painter full = p;
       drawing.repaint(full, repainted, want);
       if (full.out.size() < incremental.out.size()) {
         incremental = std::move(full);
-        updated = repainted;
+        front_ = repainted;
       }
     }
     p = std::move(incremental);
-    front_ = updated;
   }
 
   if (show) {
@@ -458,7 +629,10 @@ std::string ScreenRenderer::render(const console::ConsoleState& state) {
   pen_ = p.pen;
 
   if (p.out.empty()) return {};
-  if (options_.synchronized) return "\x1b[?2026h" + p.out + "\x1b[?2026l";
+  if (options_.synchronized) {
+    p.out.insert(0, "\x1b[?2026h");
+    p.out += "\x1b[?2026l";
+  }
   return std::move(p.out);
 }
 

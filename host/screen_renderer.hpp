@@ -62,17 +62,39 @@ class ScreenRenderer {
   void set_terminal_size(int rows, int columns);
   // Whether the pictures from now on are wrapped in synchronised output.
   void set_synchronized(bool synchronized) { options_.synchronized = synchronized; }
+  // The terminal's cursor is hidden now, by someone other than the renderer (the host, taking the
+  // terminal over): the next picture does not hide it again.
+  void assume_cursor_hidden() { cursor_shown_ = false; }
+  // Whether the renderer takes its shortcuts (on by default): a row whose cells are those of the
+  // last picture keeps its looks and is passed over, a way of drawing a row that cannot be the
+  // shortest any more is given up, and a repaint is tried only where it could be shorter than the
+  // update. Off, every picture builds the looks of all rows, compares every row with the front
+  // grid, draws every way of drawing a row to its end and tries a repaint after any update of more
+  // than a few bytes: the plain path, whose bytes the shortcuts must give exactly.
+  void set_shortcuts(bool shortcuts) { shortcuts_ = shortcuts; }
 
   // The one-line notice of a terminal smaller than the grid, as wide as it may be on that terminal.
   static std::string size_notice(int rows, int columns);
 
   using LookRow = std::array<CellLook, console::screen_columns>;
   using LookGrid = std::array<LookRow, console::screen_rows>;
+  using CellGrid = decltype(console::ConsoleState::cells);
+  // Which rows of the grid changed since the last picture.
+  using RowChanges = std::array<bool, console::screen_rows>;
 
  private:
+  // Brings looks_ up to the grid's cells, building only the rows whose cells changed.
+  RowChanges take_cells(const console::ConsoleState& state);
+
   RenderOptions options_;
   bool valid_ = false;
   LookGrid front_{};
+  // The grid's cells of the last picture and their looks. Each picture leaves the front grid
+  // showing these looks, so a row whose cells come again unchanged has nothing to draw.
+  CellGrid cells_{};
+  LookGrid looks_{};
+  bool looks_known_ = false;
+  bool shortcuts_ = true;
   TerminalCursor at_{};
   std::optional<Pen> pen_;
   std::optional<bool> cursor_shown_;

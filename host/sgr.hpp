@@ -40,4 +40,7 @@ int ansi_of(int colour);
 // VGA palette as 24-bit colours, otherwise the normal (0-7) and bright (8-15) ANSI colours.
 void append_sgr(std::string& out, const std::optional<Pen>& from, const Pen& to, bool truecolor);
 
+// Appends a number of zero or more in decimal, as the parameters of control sequences are written.
+void append_decimal(std::string& out, int number);
+
 }  // namespace host

@@ -10,6 +10,8 @@ TerminalDisplay::TerminalDisplay(Terminal& terminal, RenderOptions options, Sign
     : terminal_(terminal), signals_(signals), renderer_(options) {
   const auto [rows, columns] = terminal_.size();
   renderer_.set_terminal_size(rows, columns);
+  // Taking the terminal over hid its cursor, and nothing has been drawn on it since.
+  if (terminal_.taken()) renderer_.assume_cursor_hidden();
 }
 
 void TerminalDisplay::present(const console::ConsoleState& state) {

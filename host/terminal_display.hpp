@@ -14,7 +14,8 @@ class SignalWatch;
 
 class TerminalDisplay final : public console::Display {
  public:
-  // The pacing of frames acts on the signals of `signals`, when given.
+  // The pacing of frames acts on the signals of `signals`, when given. Made when the terminal has
+  // just been taken over (its cursor hidden), or before it is.
   TerminalDisplay(Terminal& terminal, RenderOptions options, SignalWatch* signals = nullptr);
 
   void present(const console::ConsoleState& state) override;

@@ -467,6 +467,24 @@ TEST(ScreenRenderer, CursorInTheLastColumnIsPlacedExactly) {
   presenter.expect_shows(state);
 }
 
+TEST(ScreenRenderer, CursorHiddenByTheHostIsNotHiddenAgain) {
+  Presenter presenter;
+  // The host's take-over hides the cursor before the first picture.
+  presenter.terminal.feed("\x1b[?25l");
+  presenter.renderer.assume_cursor_hidden();
+  Screen screen;
+  draw_title_menu(screen);
+  const std::string bytes = presenter.show(screen.state());
+  EXPECT_EQ(bytes.rfind("\x1b[H", 0), 0u) << bytes;
+  EXPECT_EQ(bytes.find("\x1b[?25"), std::string::npos);
+  presenter.expect_shows(screen.state());
+  // Once bytes have reached the terminal past the renderer, it hides the cursor itself again.
+  presenter.terminal.feed("\x1b[?25h");
+  presenter.renderer.invalidate();
+  EXPECT_EQ(presenter.show(screen.state()).rfind("\x1b[?25l", 0), 0u);
+  presenter.expect_shows(screen.state());
+}
+
 TEST(ScreenRenderer, InvalidateRepaintsEverythingOverAnyPicture) {
   Presenter presenter;
   Screen screen;
@@ -680,6 +698,86 @@ TEST_P(RandomEdits, EmulatedTerminalAlwaysShowsTheGrid) {
     ASSERT_EQ(terminal.scrolled_lines(), 0);
     ASSERT_EQ(terminal.bells(), 0);
   }
+}
+
+// A whole screen of new text in one attribute, with blanks between the words: a picture that a
+// repaint may draw in fewer bytes than an update.
+void fill_screen(Screen& screen, std::mt19937& random) {
+  auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+  const auto attribute = static_cast<std::uint8_t>(pick(0, 255));
+  for (auto& row : screen.state().cells) {
+    for (auto& cell : row)
+      cell = console::Cell{static_cast<std::uint8_t>(pick(0, 2) == 0 ? ' ' : pick('a', 'z')), attribute};
+  }
+}
+
+// The shortcuts (rows passed over, plans given up, repaints not tried) must never change a byte:
+// the same history, invalidations and resizes included, on a renderer that takes none of them.
+TEST_P(RandomEdits, ShortcutsGiveTheBytesOfThePlainPath) {
+  const RandomCase& c = GetParam();
+  ScreenRenderer renderer(c.options);
+  ScreenRenderer plain(c.options);
+  plain.set_shortcuts(false);
+  const auto both = [&](auto&& change) {
+    change(renderer);
+    change(plain);
+  };
+  both([&](ScreenRenderer& r) { r.set_terminal_size(c.rows, c.columns); });
+  std::mt19937 random(20240612u);
+  auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+  Screen screen;
+  screen.clear_screen();
+  int repaints_chosen = 0;  // repaints that won over an update
+  int partly_changed = 0;   // pictures with rows changed and rows the same as the last picture's
+  ConsoleState last = screen.state();
+  for (int picture = 0; picture < 600; ++picture) {
+    bool invalidated = false;
+    switch (pick(0, 24)) {
+      case 0:
+        draw_title_menu(screen);
+        break;
+      case 1:
+        draw_exit_still(screen);
+        break;
+      case 2:
+      case 3:
+        fill_screen(screen, random);
+        break;
+      case 4:
+        draw_exit_frame(screen, pick(1, 5));
+        break;
+      case 5:
+        both([](ScreenRenderer& r) { r.invalidate(); });
+        invalidated = true;
+        break;
+      case 6: {
+        const int rows = pick(1, 40);
+        const int columns = pick(1, 120);
+        both([&](ScreenRenderer& r) { r.set_terminal_size(rows, columns); });
+        invalidated = true;
+        break;
+      }
+      case 7:
+        both([&](ScreenRenderer& r) { r.set_terminal_size(c.rows, c.columns); });
+        invalidated = true;
+        break;
+      default:
+        // None at times: a picture with nothing changed.
+        for (int edits = pick(0, 3); edits > 0; --edits) random_edit(screen, random);
+        break;
+    }
+    const std::string bytes = renderer.render(screen.state());
+    ASSERT_EQ(bytes, plain.render(screen.state())) << "picture " << picture;
+    if (!invalidated && bytes.find("\x1b[2J") != std::string::npos) ++repaints_chosen;
+    int rows_changed = 0;
+    for (std::size_t row = 0; row < last.cells.size(); ++row)
+      rows_changed += screen.state().cells[row] != last.cells[row];
+    partly_changed += !invalidated && rows_changed > 0 && rows_changed < console::screen_rows;
+    last = screen.state();
+  }
+  // The history reached the shortcuts it is meant to check.
+  EXPECT_GT(repaints_chosen, 0);
+  EXPECT_GT(partly_changed, 100);
 }
 
 INSTANTIATE_TEST_SUITE_P(Terminals, RandomEdits,

@@ -1,0 +1,223 @@
+// The Debian package as `make package` makes it: built with CPack from this build's configuration,
+// its file list read with dpkg-deb, and, where the test runs as root, installed into a throwaway
+// root with dpkg and removed again. The machine's own package database is never touched.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/temp_dir.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The program at build/zorbl-edit sits next to the build's CPack configuration.
+const fs::path build_dir = fs::path(ZORBL_EDIT_BINARY).parent_path();
+// examples/zorbl.cfg sits in the source tree.
+const fs::path source_dir = fs::path(ZORBL_SAMPLE_CFG).parent_path().parent_path();
+
+const std::string installed_program = "./usr/bin/zorbl-edit";
+// The manual page is installed compressed, as man-db and Debian expect it.
+const std::string installed_man_page = "./usr/share/man/man6/zorbl-edit.6.gz";
+
+struct CommandResult {
+  int status = -1;     // the exit code; -1 when the command could not run or was killed
+  std::string output;  // standard output and standard error together
+};
+
+// Runs a program found on PATH with these arguments, without a shell.
+CommandResult run(const std::vector<std::string>& command) {
+  int pipe_fds[2];
+  if (::pipe(pipe_fds) != 0) return {};
+  const pid_t pid = ::fork();
+  if (pid < 0) return {};
+  if (pid == 0) {
+    ::dup2(pipe_fds[1], 1);
+    ::dup2(pipe_fds[1], 2);
+    ::close(pipe_fds[0]);
+    ::close(pipe_fds[1]);
+    std::vector<char*> argv;
+    for (const std::string& argument : command) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    ::execvp(argv[0], argv.data());
+    ::_exit(127);
+  }
+  ::close(pipe_fds[1]);
+  CommandResult result;
+  char buffer[4096];
+  for (;;) {
+    const ssize_t n = ::read(pipe_fds[0], buffer, sizeof buffer);
+    if (n > 0) {
+      result.output.append(buffer, static_cast<std::size_t>(n));
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else {
+      break;
+    }
+  }
+  ::close(pipe_fds[0]);
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  if (WIFEXITED(status)) result.status = WEXITSTATUS(status);
+  return result;
+}
+
+bool on_path(const std::string& program) {
+  const char* path = std::getenv("PATH");
+  if (path == nullptr) return false;
+  std::stringstream directories(path);
+  std::string directory;
+  while (std::getline(directories, directory, ':')) {
+    if (!directory.empty() && ::access((fs::path(directory) / program).c_str(), X_OK) == 0) return true;
+  }
+  return false;
+}
+
+std::string read_file(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// One entry of `dpkg-deb -c`: "-rwxr-xr-x root/root 138808 2026-01-01 00:00 ./usr/bin/zorbl-edit".
+struct ArchiveEntry {
+  std::string mode;
+  std::string owner;
+  std::string path;
+};
+
+std::vector<ArchiveEntry> archive_entries(const std::string& listing) {
+  std::vector<ArchiveEntry> entries;
+  std::istringstream lines(listing);
+  std::string line;
+  while (std::getline(lines, line)) {
+    std::istringstream fields(line);
+    ArchiveEntry entry;
+    std::string size, date, time;
+    if (fields >> entry.mode >> entry.owner >> size >> date >> time >> entry.path) entries.push_back(entry);
+  }
+  return entries;
+}
+
+class Package : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!on_path("dpkg-deb")) GTEST_SKIP() << "dpkg-deb is not installed: no Debian package can be made";
+    if (!on_path("cpack")) GTEST_SKIP() << "cpack is not on PATH: the package cannot be made";
+    const fs::path config = build_dir / "CPackConfig.cmake";
+    ASSERT_TRUE(fs::exists(config)) << config << " is missing: the build has no package configuration";
+
+    const CommandResult made =
+        run({"cpack", "-G", "DEB", "--config", config.string(), "-B", (work_.path() / "out").string()});
+    ASSERT_EQ(made.status, 0) << made.output;
+    for (const auto& entry : fs::directory_iterator(work_.path() / "out")) {
+      if (entry.path().extension() == ".deb") {
+        ASSERT_TRUE(deb_.empty()) << "more than one package: " << deb_ << " and " << entry.path();
+        deb_ = entry.path();
+      }
+    }
+    ASSERT_FALSE(deb_.empty()) << "cpack made no .deb:\n" << made.output;
+  }
+
+  std::string field(const std::string& name) const {
+    CommandResult result = run({"dpkg-deb", "--field", deb_.string(), name});
+    EXPECT_EQ(result.status, 0) << result.output;
+    while (!result.output.empty() && result.output.back() == '\n') result.output.pop_back();
+    return result.output;
+  }
+
+  testing_support::TempDir work_;
+  fs::path deb_;
+};
+
+TEST_F(Package, HoldsExactlyTheProgramAndItsManualPageAsAGame) {
+  const CommandResult listing = run({"dpkg-deb", "--contents", deb_.string()});
+  ASSERT_EQ(listing.status, 0) << listing.output;
+
+  std::set<std::string> files;
+  for (const ArchiveEntry& entry : archive_entries(listing.output)) {
+    EXPECT_EQ(entry.owner, "root/root") << entry.path;
+    if (entry.mode[0] == 'd') continue;
+    files.insert(entry.path);
+    if (entry.path == installed_program) {
+      EXPECT_EQ(entry.mode, "-rwxr-xr-x");
+    } else if (entry.path == installed_man_page) {
+      EXPECT_EQ(entry.mode, "-rw-r--r--");
+    }
+  }
+  EXPECT_EQ(files, (std::set<std::string>{installed_program, installed_man_page})) << listing.output;
+
+  // The page in the package is the one of the source tree.
+  const fs::path unpacked = work_.path() / "unpacked";
+  const CommandResult extracted = run({"dpkg-deb", "--extract", deb_.string(), unpacked.string()});
+  ASSERT_EQ(extracted.status, 0) << extracted.output;
+  const CommandResult page = run({"gzip", "-dc", (unpacked / installed_man_page).string()});
+  ASSERT_EQ(page.status, 0) << page.output;
+  EXPECT_EQ(page.output, read_file(source_dir / "docs" / "zorbl-edit.6"));
+
+  EXPECT_EQ(field("Package"), "zorbl-edit");
+  EXPECT_EQ(field("Section"), "games");
+  EXPECT_NE(field("Maintainer").find('@'), std::string::npos);
+  EXPECT_NE(field("Depends").find("libc6"), std::string::npos);
+}
+
+// dpkg with --root keeps its database, its log and the files under the throwaway root. The
+// libraries the program depends on are not in that empty database, hence --force-depends.
+TEST_F(Package, InstallsAndRemovesCleanly) {
+  if (::geteuid() != 0) GTEST_SKIP() << "not root: dpkg installs only as root, even into a throwaway root";
+  if (!on_path("dpkg")) GTEST_SKIP() << "dpkg is not installed";
+
+  const fs::path root = work_.path() / "root";
+  const fs::path admin = root / "var/lib/dpkg";
+  for (const char* directory : {"info", "updates", "triggers"}) fs::create_directories(admin / directory);
+  std::ofstream(admin / "status").close();
+  std::ofstream(admin / "available").close();
+  fs::create_directories(root / "var/log");
+  const std::vector<std::string> dpkg = {"dpkg", "--root=" + root.string(),
+                                         "--log=" + (root / "var/log/dpkg.log").string()};
+  auto with = [&dpkg](std::vector<std::string> arguments) {
+    std::vector<std::string> command = dpkg;
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    return command;
+  };
+
+  const CommandResult installed = run(with({"--force-depends", "--install", deb_.string()}));
+  ASSERT_EQ(installed.status, 0) << installed.output;
+  EXPECT_TRUE(fs::is_regular_file(root / installed_program));
+  EXPECT_TRUE(fs::is_regular_file(root / installed_man_page));
+  const CommandResult status = run(with({"--status", "zorbl-edit"}));
+  EXPECT_NE(status.output.find("Status: install ok installed"), std::string::npos) << status.output;
+
+  const CommandResult removed = run(with({"--remove", "zorbl-edit"}));
+  ASSERT_EQ(removed.status, 0) << removed.output;
+  // Nothing is left outside dpkg's own database and log, not even the empty directories.
+  std::string left;
+  for (const auto& entry : fs::directory_iterator(root)) {
+    if (entry.path().filename() != "var") left += entry.path().string() + "\n";
+  }
+  EXPECT_EQ(left, "");
+  const CommandResult after = run(with({"--status", "zorbl-edit"}));
+  EXPECT_EQ(after.output.find("install ok installed"), std::string::npos) << after.output;
+}
+
+}  // namespace
+
+// The manual page sets without a single warning of groff's, every warning switched on.
+TEST(ManualPage, SetsWithoutWarnings) {
+  if (!on_path("groff")) GTEST_SKIP() << "groff is not installed";
+  const CommandResult set =
+      run({"groff", "-man", "-ww", "-z", (source_dir / "docs" / "zorbl-edit.6").string()});
+  EXPECT_EQ(set.status, 0);
+  EXPECT_EQ(set.output, "");
+}
