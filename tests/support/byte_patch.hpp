@@ -4,20 +4,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <utility>
 
 namespace testing_support {
 
 // `bytes` with the byte at `offset` (counted from 0) set to `value`.
-inline std::string with_byte(std::string bytes, std::size_t offset, std::uint8_t value) {
-  bytes.at(offset) = static_cast<char>(value);
-  return bytes;
-}
+std::string with_byte(std::string bytes, std::size_t offset, std::uint8_t value);
 
 // A game file's `bytes` with the setting at `position` (counted from 1, as editor::field counts)
 // set to `value`.
-inline std::string with_setting(std::string bytes, std::int32_t position, std::uint8_t value) {
-  return with_byte(std::move(bytes), static_cast<std::size_t>(position - 1), value);
-}
+std::string with_setting(std::string bytes, std::int32_t position, std::uint8_t value);
 
 }  // namespace testing_support
