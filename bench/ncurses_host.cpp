@@ -10,6 +10,7 @@
 
 #include "bench/write_log.hpp"
 #include "host/cp437.hpp"
+#include "host/cursor_style.hpp"
 #include "host/sgr.hpp"
 
 namespace bench {
@@ -24,18 +25,6 @@ static_assert(COLOR_BLACK == 0 && COLOR_RED == 1 && COLOR_GREEN == 2 && COLOR_YE
 short curses_colour(int pc_colour) {
   const int base = host::ansi_of(pc_colour & 7);
   return static_cast<short>((pc_colour & 8) ? base + 8 : base);
-}
-
-const char* cursor_style(console::CursorShape shape) {
-  switch (shape) {
-    case console::CursorShape::underline:
-      return "\x1b[4 q";
-    case console::CursorShape::half_block:
-      return "\x1b[2 q";
-    case console::CursorShape::user:
-      break;
-  }
-  return "\x1b[0 q";
 }
 
 constexpr auto frame_interval = std::chrono::microseconds{16667};
@@ -64,7 +53,7 @@ NcursesDisplay::NcursesDisplay() {
 }
 
 NcursesDisplay::~NcursesDisplay() {
-  write_to_terminal(cursor_style(console::CursorShape::user));
+  write_to_terminal(host::cursor_style(console::CursorShape::user));
   endwin();
 }
 
@@ -104,7 +93,7 @@ void NcursesDisplay::present(const console::ConsoleState& state) {
   const char* shape = nullptr;
   if (state.cursor_visible) {
     move(state.cursor_row - 1, state.cursor_column - 1);
-    if (cursor_shape_ != state.cursor_shape) shape = cursor_style(state.cursor_shape);
+    if (cursor_shape_ != state.cursor_shape) shape = host::cursor_style(state.cursor_shape);
     cursor_shape_ = state.cursor_shape;
     if (cursor_shown_ != true) curs_set(1);
     cursor_shown_ = true;

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "host/cp437.hpp"
+#include "host/cursor_style.hpp"
 
 namespace host {
 
@@ -156,19 +157,6 @@ struct Steps {
   const Step<Kind>* begin() const { return steps.data(); }
   const Step<Kind>* end() const { return steps.data() + count; }
 };
-
-const char* cursor_style(console::CursorShape shape) {
-  switch (shape) {
-    case console::CursorShape::underline:
-      return "\x1b[4 q";
-    case console::CursorShape::half_block:
-      // Terminals have no half block; a block is the nearest.
-      return "\x1b[2 q";
-    case console::CursorShape::user:
-      break;
-  }
-  return "\x1b[0 q";
-}
 
 // A row that no pen shows: the row of the notice, which is never written again in place of a move.
 const LookRow& opaque_row() {
