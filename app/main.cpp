@@ -2,7 +2,7 @@
 
 #include "console/console.hpp"
 #include "editor/main_menu.hpp"
-#include "host/session.hpp"
+#include "host/posix/session.hpp"
 
 int main() {
   return host::run_session([](console::Console& con) { editor::run_main_menu(con); });

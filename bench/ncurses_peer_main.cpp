@@ -4,8 +4,8 @@
 #include "bench/ncurses_host.hpp"
 #include "console/console.hpp"
 #include "editor/main_menu.hpp"
-#include "host/fd_output.hpp"
-#include "host/posix_files.hpp"
+#include "host/posix/fd_output.hpp"
+#include "host/posix/posix_files.hpp"
 
 int main() {
   bench::NcursesDisplay display;

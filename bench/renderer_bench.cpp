@@ -7,7 +7,7 @@
 #include "bench/quiet_reporter.hpp"
 #include "console/console.hpp"
 #include "editor/main_menu.hpp"
-#include "host/posix_files.hpp"
+#include "host/posix/posix_files.hpp"
 #include "host/screen_renderer.hpp"
 
 namespace bench {

@@ -1,6 +1,7 @@
 #pragma once
 // The host's file services, as the binary file access needs them: open existing without
-// truncating, create, seek from the start, write, close, and the reason of a refusal. The host
+// truncating, create, seek from the start, write, close, and the reason of a refusal; and a read,
+// for the command line that shows what the file holds. The host
 // tells causes apart; the console chooses the message for each.
 
 #include <cstddef>
@@ -43,6 +44,10 @@ class FileHost {
     std::size_t written = 0;
     FileRefusal refusal = FileRefusal::none;
   };
+  struct ReadResult {
+    std::string bytes;
+    FileRefusal refusal = FileRefusal::none;
+  };
 
   // Opens an existing regular file without truncating it. When the last part of the name does
   // not exist as spelled, the entry of its directory that matches it without regard to letter
@@ -56,6 +61,8 @@ class FileHost {
   virtual FileRefusal seek(Handle handle, std::int64_t offset) = 0;
   // One write of all the bytes at the file pointer; `written` may be short of the size.
   virtual WriteResult write(Handle handle, std::string_view bytes) = 0;
+  // Reads at most `most` bytes at the file pointer; fewer (none) at the end of the file.
+  virtual ReadResult read(Handle handle, std::size_t most) = 0;
   // The handle is gone afterwards, whatever the result.
   virtual FileRefusal close(Handle handle) = 0;
 };

@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "console/failure.hpp"
-#include "host/posix_files.hpp"
+#include "host/posix/posix_files.hpp"
 #include "tests/support/byte_patch.hpp"
 #include "tests/support/child_process.hpp"
 #include "tests/support/memory_host.hpp"

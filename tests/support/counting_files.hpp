@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <set>
 
-#include "host/posix_files.hpp"
+#include "host/posix/posix_files.hpp"
 
 namespace testing_support {
 
@@ -27,6 +27,7 @@ class CountingFiles final : public console::FileHost {
     return files_.seek(handle, offset);
   }
   WriteResult write(Handle handle, std::string_view bytes) override { return files_.write(handle, bytes); }
+  ReadResult read(Handle handle, std::size_t most) override { return files_.read(handle, most); }
   // The handle is gone afterwards whatever the result, so it no longer counts as open.
   console::FileRefusal close(Handle handle) override {
     ++closes_;

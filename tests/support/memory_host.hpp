@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "console/console.hpp"
-#include "host/posix_files.hpp"
+#include "host/posix/posix_files.hpp"
 
 namespace testing_support {
 

@@ -1,8 +1,8 @@
-#include "host/terminal_display.hpp"
+#include "host/posix/terminal_display.hpp"
 
 #include <thread>
 
-#include "host/signals.hpp"
+#include "host/posix/signals.hpp"
 
 namespace host {
 

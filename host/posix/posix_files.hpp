@@ -12,6 +12,7 @@ class PosixFiles final : public console::FileHost {
   console::FileRefusal create(const std::string& name) override;
   console::FileRefusal seek(Handle handle, std::int64_t offset) override;
   WriteResult write(Handle handle, std::string_view bytes) override;
+  ReadResult read(Handle handle, std::size_t most) override;
   console::FileRefusal close(Handle handle) override;
 };
 

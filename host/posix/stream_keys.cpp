@@ -1,11 +1,11 @@
-#include "host/stream_keys.hpp"
+#include "host/posix/stream_keys.hpp"
 
 #include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
 
-#include "host/signals.hpp"
+#include "host/posix/signals.hpp"
 
 namespace host {
 

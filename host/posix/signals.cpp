@@ -1,4 +1,4 @@
-#include "host/signals.hpp"
+#include "host/posix/signals.hpp"
 
 #include <fcntl.h>
 #include <poll.h>

@@ -1,9 +1,9 @@
-#include "host/terminal_keys.hpp"
+#include "host/posix/terminal_keys.hpp"
 
 #include <algorithm>
 #include <thread>
 
-#include "host/signals.hpp"
+#include "host/posix/signals.hpp"
 
 namespace host {
 

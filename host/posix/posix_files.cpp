@@ -1,4 +1,4 @@
-#include "host/posix_files.hpp"
+#include "host/posix/posix_files.hpp"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -269,6 +269,25 @@ PosixFiles::WriteResult PosixFiles::write(Handle handle, std::string_view bytes)
   if (replaced) ::sigaction(SIGXFSZ, &previous, nullptr);
   if (written < 0) return {0, write_refusal(error)};
   return {static_cast<std::size_t>(written), FileRefusal::none};
+}
+
+PosixFiles::ReadResult PosixFiles::read(Handle handle, std::size_t most) {
+  ReadResult result;
+  result.bytes.resize(most);
+  std::size_t got = 0;
+  while (got < most) {
+    const ssize_t count = ::read(handle, result.bytes.data() + got, most - got);
+    if (count < 0 && errno == EINTR) continue;
+    if (count < 0) {
+      result.refusal = errno == EISDIR ? FileRefusal::is_directory : common_refusal(errno);
+      got = 0;
+      break;
+    }
+    if (count == 0) break;
+    got += static_cast<std::size_t>(count);
+  }
+  result.bytes.resize(got);
+  return result;
 }
 
 FileRefusal PosixFiles::close(Handle handle) {

@@ -1,4 +1,4 @@
-#include "host/session.hpp"
+#include "host/posix/session.hpp"
 
 #include <fcntl.h>
 #include <langinfo.h>
@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "host/stream_keys.hpp"
+#include "host/posix/stream_keys.hpp"
 
 namespace host {
 

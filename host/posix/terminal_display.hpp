@@ -6,7 +6,7 @@
 #include "console/host_ports.hpp"
 #include "host/key_decoder.hpp"
 #include "host/screen_renderer.hpp"
-#include "host/terminal.hpp"
+#include "host/posix/terminal.hpp"
 
 namespace host {
 

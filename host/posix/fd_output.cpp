@@ -1,4 +1,4 @@
-#include "host/fd_output.hpp"
+#include "host/posix/fd_output.hpp"
 
 #include <unistd.h>
 

@@ -7,12 +7,12 @@
 #include <memory>
 
 #include "console/console.hpp"
-#include "host/fd_output.hpp"
-#include "host/posix_files.hpp"
-#include "host/signals.hpp"
-#include "host/terminal.hpp"
-#include "host/terminal_display.hpp"
-#include "host/terminal_keys.hpp"
+#include "host/posix/fd_output.hpp"
+#include "host/posix/posix_files.hpp"
+#include "host/posix/signals.hpp"
+#include "host/posix/terminal.hpp"
+#include "host/posix/terminal_display.hpp"
+#include "host/posix/terminal_keys.hpp"
 #include "host/terminal_probe.hpp"
 
 namespace host {

@@ -1,4 +1,4 @@
-#include "host/terminal.hpp"
+#include "host/posix/terminal.hpp"
 
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -6,7 +6,7 @@
 
 #include <cerrno>
 
-#include "host/signals.hpp"
+#include "host/posix/signals.hpp"
 
 namespace host {
 
