@@ -2,7 +2,7 @@
 
 #include "console/console.hpp"
 #include "editor/main_menu.hpp"
-#include "host/posix/session.hpp"
+#include "host/run_session.hpp"
 
 int main() {
   return host::run_session([](console::Console& con) { editor::run_main_menu(con); });

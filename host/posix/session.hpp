@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "console/console.hpp"
+#include "host/run_session.hpp"
 #include "host/posix/fd_output.hpp"
 #include "host/posix/posix_files.hpp"
 #include "host/posix/signals.hpp"
@@ -53,10 +54,5 @@ class Session {
   FdOutput out_{1};
   PosixFiles files_;
 };
-
-// Runs `program` on the process's own streams and terminal and gives the exit status: the
-// program's own, 128 + the signal after an ending signal from outside, 1 after the loss of the
-// terminal. On every way out the open files are closed and the terminal is given back.
-int run_session(const std::function<void(console::Console&)>& program);
 
 }  // namespace host

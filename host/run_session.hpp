@@ -1,0 +1,16 @@
+#pragma once
+// The run of the editor on the process's own console, whichever platform hosts it: each platform's
+// session (host/posix/, host/windows/) implements it.
+
+#include <functional>
+
+#include "console/console.hpp"
+
+namespace host {
+
+// Runs `program` on the process's own streams and console and gives the exit status: the
+// program's own, 128 + the signal after an ending signal from outside, 1 after the loss of the
+// console. On every way out the open files are closed and the console is given back.
+int run_session(const std::function<void(console::Console&)>& program);
+
+}  // namespace host
