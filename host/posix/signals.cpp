@@ -15,10 +15,54 @@ namespace host {
 
 namespace {
 
-// In the order in which they are acted on when several are recorded at once: an end first, then
-// a stop, then what only repaints.
-constexpr std::array<int, 7> recorded_signals{SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGTSTP, SIGCONT, SIGWINCH};
-constexpr std::array<int, 5> crash_signals{SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+// Every signal whose default action ends the process (terminates it or dumps its core), apart
+// from the crash signals below and SIGKILL, which cannot be caught: from outside, each ends the
+// run in order. In the order in which they are acted on when several are recorded at once. The
+// real-time signals, whose range the C library decides at run time, come after these.
+constexpr int ending_signals[] = {
+    SIGTERM,   SIGHUP,  SIGINT,    SIGQUIT, SIGPIPE, SIGALRM,
+    SIGUSR1,   SIGUSR2, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ,
+#ifdef SIGIO
+    SIGIO,  // SIGPOLL on Linux
+#endif
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+#ifdef SIGEMT
+    SIGEMT,
+#endif
+#ifdef SIGLOST
+    SIGLOST,
+#endif
+};
+// After the ends: a stop, then what only repaints.
+constexpr int other_recorded_signals[] = {SIGTSTP, SIGCONT, SIGWINCH};
+// Signals the process raises on itself by what it does; their default dumps core.
+constexpr int crash_signals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};
+
+// The real-time signals, as far as this system has them (glibc keeps the first few for itself and
+// starts SIGRTMIN behind them).
+int first_realtime_signal() {
+#ifdef SIGRTMIN
+  return SIGRTMIN;
+#else
+  return 1;
+#endif
+}
+int last_realtime_signal() {
+#ifdef SIGRTMAX
+  return SIGRTMAX;
+#else
+  return 0;
+#endif
+}
+
+bool in(const auto& list, int signal) {
+  return std::find(std::begin(list), std::end(list), signal) != std::end(list);
+}
 
 static_assert(std::atomic<bool>::is_always_lock_free, "a signal handler may only touch lock-free atomics");
 static_assert(std::atomic<int>::is_always_lock_free, "a signal handler may only touch lock-free atomics");
@@ -54,6 +98,20 @@ void record(int signal) {
   errno = saved_errno;
 }
 
+// SIGPIPE and SIGXFSZ are also what the kernel sends the process for one of its own writes (to a
+// pipe nobody reads, past the file size limit): then the write fails with EPIPE or EFBIG, and the
+// program reports that as it reports any failed write. Only the same signal sent by another
+// process (kill, sigqueue) ends the run. The kernel sends these as if the process had sent them to
+// itself (Linux: SI_USER from its own pid; the BSDs: no sender at all), which no other process can.
+void record_if_sent_by_another(int signal, siginfo_t* info, void*) {
+  const bool sent = info != nullptr && (info->si_code == SI_USER || info->si_code == SI_QUEUE
+#ifdef SI_TKILL
+                                        || info->si_code == SI_TKILL
+#endif
+                                       );
+  if (sent && info->si_pid != 0 && info->si_pid != ::getpid()) record(signal);
+}
+
 // Only async-signal-safe calls: write(), tcsetattr(), raise().
 void crash(int signal) {
   if (emergency.armed.load()) {
@@ -85,19 +143,50 @@ struct InstalledHandlers {
 InstalledHandlers installed;
 std::atomic<bool> watching{false};
 
-void install(int signal, void (*handler)(int), int flags) {
+struct sigaction action_of(void (*handler)(int), int flags) {
   struct sigaction action {};
   action.sa_handler = handler;
   action.sa_flags = flags;
   sigfillset(&action.sa_mask);
+  return action;
+}
+
+struct sigaction action_of(void (*handler)(int, siginfo_t*, void*), int flags) {
+  struct sigaction action {};
+  action.sa_sigaction = handler;
+  action.sa_flags = flags | SA_SIGINFO;
+  sigfillset(&action.sa_mask);
+  return action;
+}
+
+void install(int signal, const struct sigaction& action) {
   const auto i = static_cast<std::size_t>(signal);
+  // Where two names are one signal (SIGIO and SIGPOLL), what was found first is what goes back.
+  if (installed.replaced[i]) return;
   if (::sigaction(signal, &action, &installed.previous[i]) == 0) installed.replaced[i] = true;
+}
+
+// A signal that ends the run is left ignored when the process was started with it ignored: that
+// is how a parent says it wants the process to outlive it (nohup for SIGHUP; a shell for SIGINT
+// and SIGQUIT of a command it starts in the background).
+void install_ending(int signal, const struct sigaction& action) {
+  struct sigaction found {};
+  if (::sigaction(signal, nullptr, &found) == 0 && !(found.sa_flags & SA_SIGINFO) &&
+      found.sa_handler == SIG_IGN)
+    return;
+  install(signal, action);
+}
+
+// Clears the record of `signal`; whether it had come.
+bool take_recorded(int signal) {
+  return recorded[static_cast<std::size_t>(signal)].exchange(false);
 }
 
 }  // namespace
 
 bool ends_the_run(int signal) {
-  return signal == SIGTERM || signal == SIGHUP || signal == SIGINT || signal == SIGQUIT;
+  return in(ending_signals, signal) ||
+         (signal >= first_realtime_signal() && signal <= last_realtime_signal());
 }
 
 SignalWatch::SignalWatch() {
@@ -113,14 +202,20 @@ SignalWatch::SignalWatch() {
 
   // The recorded ones restart interrupted calls (a file write must not fail with EINTR); the waits
   // are woken by the pipe instead.
-  for (int signal : recorded_signals) install(signal, record, SA_RESTART);
-  install(SIGPIPE, SIG_IGN, 0);
+  for (int signal : ending_signals) {
+    const bool may_be_the_kernels = signal == SIGPIPE || signal == SIGXFSZ;
+    install_ending(signal, may_be_the_kernels ? action_of(record_if_sent_by_another, SA_RESTART)
+                                              : action_of(record, SA_RESTART));
+  }
+  for (int signal = first_realtime_signal(); signal <= last_realtime_signal(); ++signal)
+    install_ending(signal, action_of(record, SA_RESTART));
+  for (int signal : other_recorded_signals) install(signal, action_of(record, SA_RESTART));
 
   stack_t stack{};
   stack.ss_sp = crash_stack;
   stack.ss_size = sizeof crash_stack;
   if (::sigaltstack(&stack, &installed.previous_stack) == 0) installed.stack_replaced = true;
-  for (int signal : crash_signals) install(signal, crash, SA_RESETHAND | SA_ONSTACK);
+  for (int signal : crash_signals) install(signal, action_of(crash, SA_RESETHAND | SA_ONSTACK));
 }
 
 SignalWatch::~SignalWatch() {
@@ -146,14 +241,17 @@ void SignalWatch::act_on_recorded() {
     while (::read(wake_read_fd, drain, sizeof drain) > 0) {
     }
   }
-  for (int signal : recorded_signals) {
-    if (!recorded[static_cast<std::size_t>(signal)].exchange(false)) continue;
+  const auto act = [this](int signal) {
+    if (!take_recorded(signal)) return;
     if (reaction_) {
       reaction_(signal);
     } else if (ends_the_run(signal)) {
       throw EndSignal{signal};
     }
-  }
+  };
+  for (int signal : ending_signals) act(signal);
+  for (int signal = first_realtime_signal(); signal <= last_realtime_signal(); ++signal) act(signal);
+  for (int signal : other_recorded_signals) act(signal);
 }
 
 bool SignalWatch::wait_readable(int fd, std::optional<Clock::time_point> deadline) {

@@ -1,8 +1,10 @@
 #pragma once
 // The signals of the process. Their handlers only record what came and wake the program's wait
 // through a pipe; the program acts on them where it waits (for a key, for the next frame). The one
-// exception are the crash signals: their handler gives the terminal back at once, with raw write()
-// and tcsetattr() only, and lets the signal end the process as it would have.
+// exception are the crash signals (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS): their
+// handler gives the terminal back at once, with raw write() and tcsetattr() only, and lets the
+// signal end the process as it would have. Signals whose default is to do nothing (SIGCHLD,
+// SIGURG) are left as they are.
 
 #include <termios.h>
 
@@ -13,8 +15,9 @@
 
 namespace host {
 
-// The signals that end the run in order when they come from outside: the terminal is given back,
-// the open files are closed, and the exit status is 128 + the signal.
+// The signals that end the run in order when they come from outside: every one whose default
+// action ends the process, but for the crash signals and SIGKILL, the real-time signals included.
+// The terminal is given back, the open files are closed, and the exit status is 128 + the signal.
 bool ends_the_run(int signal);
 
 // A run ended by one of those signals.
@@ -29,8 +32,10 @@ class SignalWatch {
   // What the program does about a recorded signal; it may end the run by throwing.
   using Reaction = std::function<void(int signal)>;
 
-  // Installs the handlers for the whole process (one watch at a time); SIGPIPE is ignored, so that
-  // a write to a closed pipe fails instead of killing the program.
+  // Installs the handlers for the whole process (one watch at a time). An ending signal that the
+  // process was started with ignored stays ignored. A write to a closed pipe, or past the file size
+  // limit, fails instead of killing the program; SIGPIPE and SIGXFSZ end the run only when another
+  // process sends them.
   SignalWatch();
   // Puts the handlers back as they were found.
   ~SignalWatch();
