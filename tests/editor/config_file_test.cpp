@@ -6,11 +6,9 @@
 #include "editor/config_file.hpp"
 
 #include <fcntl.h>
-#include <grp.h>
 #include <gtest/gtest.h>
 #include <sched.h>
 #include <sys/mount.h>
-#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -34,6 +32,7 @@
 #include "tests/support/report_line.hpp"
 #include "tests/support/source_line.hpp"
 #include "tests/support/temp_dir.hpp"
+#include "tests/support/unprivileged.hpp"
 
 namespace {
 
@@ -100,14 +99,8 @@ std::string error_text(const std::string& what) {
 // Makes the child an ordinary user, so that file permissions apply to it (the user nobody when the
 // tests run as root), and makes sure that they deny it the access `mode` (R_OK, W_OK) to `path`.
 void become_unprivileged_without(const char* path, int mode) {
-  if (::geteuid() == 0) {
-    constexpr uid_t nobody = 65534;
-    if (::setgroups(0, nullptr) != 0 || ::setresgid(nobody, nobody, nobody) != 0 ||
-        ::setresuid(nobody, nobody, nobody) != 0) {
-      throw Unavailable{error_text("cannot become the unprivileged user 65534")};
-    }
-    // A change of user makes /proc/self unreadable to the process itself; it is wanted readable.
-    ::prctl(PR_SET_DUMPABLE, 1);
+  if (!testing_support::become_unprivileged()) {
+    throw Unavailable{error_text("cannot become the unprivileged user 65534")};
   }
   if (::access(path, mode) == 0) throw Unavailable{"file permissions do not apply to this user"};
 }

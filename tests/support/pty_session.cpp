@@ -16,6 +16,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include "tests/support/unprivileged.hpp"
+
 extern char** environ;
 
 namespace testing_support {
@@ -147,12 +149,18 @@ void PtySession::start(const PtyOptions& options) {
     output_file = ::open(options.output_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (output_file < 0) fail("open " + options.output_file.string());
   }
-  const int in_fd = options.input == Stream::pipe   ? input_pipe[0]
-                    : options.input == Stream::file ? input_file
-                                                    : slave_fd_;
-  const int out_fd = options.output == Stream::pipe   ? output_pipe[1]
-                     : options.output == Stream::file ? output_file
+  // -1: the stream is closed in the program.
+  const int in_fd = options.input == Stream::pipe     ? input_pipe[0]
+                    : options.input == Stream::file   ? input_file
+                    : options.input == Stream::closed ? -1
                                                       : slave_fd_;
+  const int out_fd = options.output == Stream::pipe     ? output_pipe[1]
+                     : options.output == Stream::file   ? output_file
+                     : options.output == Stream::closed ? -1
+                                                        : slave_fd_;
+  const int error_fd = options.error == Stream::closed ? -1 : slave_fd_;
+  const std::vector<int> ignored_signals = options.ignored_signals;
+  const bool unprivileged = options.unprivileged;
   const std::string directory = options.working_directory.string();
 
   int report[2];
@@ -188,8 +196,16 @@ void PtySession::start(const PtyOptions& options) {
       if (controlling_terminal && ::tcsetpgrp(slave, ::getpid()) != 0) child_failed(report[1]);
       const rlimit no_core{0, 0};
       ::setrlimit(RLIMIT_CORE, &no_core);
-      if (::dup2(in_fd, 0) < 0 || ::dup2(out_fd, 1) < 0 || ::dup2(slave, 2) < 0) child_failed(report[1]);
+      const int streams[3] = {in_fd, out_fd, error_fd};
+      for (int fd = 0; fd < 3; ++fd) {
+        if (streams[fd] >= 0 ? ::dup2(streams[fd], fd) < 0 : (::close(fd) != 0 && errno != EBADF))
+          child_failed(report[1]);
+      }
+      if (unprivileged && !become_unprivileged()) child_failed(report[1]);
       if (!directory.empty() && ::chdir(directory.c_str()) != 0) child_failed(report[1]);
+      struct sigaction ignore {};
+      ignore.sa_handler = SIG_IGN;
+      for (int s : ignored_signals) ::sigaction(s, &ignore, nullptr);
       sigset_t none;
       sigemptyset(&none);
       ::sigprocmask(SIG_SETMASK, &none, nullptr);

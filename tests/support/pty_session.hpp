@@ -27,6 +27,7 @@ enum class Stream {
   terminal,  // the pseudo-terminal
   pipe,      // a pipe to or from the test (write_input / close_input, standard_output)
   file,      // a file: read from for input, written to for output
+  closed,    // none: the program starts without it (`<&-`, `>&-`, `2>&-`)
 };
 
 struct PtyOptions {
@@ -43,9 +44,17 @@ struct PtyOptions {
   std::filesystem::path input_file;  // for Stream::file
   Stream output = Stream::terminal;
   std::filesystem::path output_file;  // for Stream::file
+  // Standard error goes to the terminal, or is closed.
+  Stream error = Stream::terminal;
   // Whether the pseudo-terminal is the program's controlling terminal (then /dev/tty is it, a
-  // resize sends SIGWINCH and a hang-up SIGHUP). Standard error always goes to the terminal.
+  // resize sends SIGWINCH and a hang-up SIGHUP).
   bool controlling_terminal = true;
+  // Signals the program is started with ignored (as nohup or a shell's background job would);
+  // every other one has its default action.
+  std::vector<int> ignored_signals;
+  // Whether the program runs as an ordinary user (nobody) when the test runs as root, so that
+  // file permissions apply to it.
+  bool unprivileged = false;
   // Whether the emulated terminal answers the program's queries.
   bool answers_queries = true;
 };
