@@ -115,6 +115,9 @@ std::uint8_t open_error(FileRefusal refusal) {
   switch (refusal) {
     // Only after the file was created: it is gone again when opened.
     case FileRefusal::not_found:
+    // A link to nothing stands under the name, in some spelling: nothing is created beside it or
+    // at its far end.
+    case FileRefusal::dangling_link:
       return error::file_not_found;
     case FileRefusal::path_not_found:
       return error::path_not_found;
@@ -180,6 +183,7 @@ void FileTable::open_binary(const Text& name, int file_number) {
   const std::string spelled = host_name(name);
   FileHost::Access access = FileHost::Access::read_write;
   FileHost::OpenResult opened = host_.open_existing(spelled, access);
+  // Created only when no spelling of the name stands there at all.
   if (opened.refusal == FileRefusal::not_found) {
     // The created file stays even when the open that follows fails.
     if (const FileRefusal refusal = host_.create(spelled); refusal != FileRefusal::none) {

@@ -15,6 +15,7 @@ namespace console {
 enum class FileRefusal : std::uint8_t {
   none,
   not_found,           // no entry of that name, while its directory is there
+  dangling_link,       // the entry of that name is a link to nothing: it is not created over
   path_not_found,      // a directory on the way does not exist, or is not a directory
   access_denied,       // the access asked for is not allowed (also: a write on a read-only descriptor)
   sharing_conflict,    // another program holds the file in a way that excludes this access
@@ -53,6 +54,8 @@ class FileHost {
   // not exist as spelled, the entry of its directory that matches it without regard to letter
   // case is opened instead. A name that is not a regular file is refused (not_a_regular_file,
   // is_directory) without anything being written to it, and nothing stays open on a refusal.
+  // not_found means that no entry of the name stands there in any spelling, so that it may be
+  // created; an entry that is a link to nothing is dangling_link.
   virtual OpenResult open_existing(const std::string& name, Access access) = 0;
   // Creates an empty file as spelled and closes it again; never follows or replaces an entry that
   // is already there (the open that follows then decides).

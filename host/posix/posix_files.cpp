@@ -5,11 +5,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace host {
 
@@ -210,6 +212,101 @@ SplitName split_name(const std::string& name) {
   return {slash == 0 ? std::string("/") : name.substr(0, slash), name.substr(slash + 1)};
 }
 
+std::string in_directory(const SplitName& split, const std::string& last) {
+  if (split.directory == ".") return last;
+  return split.directory == "/" ? "/" + last : split.directory + "/" + last;
+}
+
+// Whether an entry stands under `name` in `directory`, be it a link to nothing.
+bool entry_exists(int directory, const std::string& name) {
+  struct stat status {};
+  return ::fstatat(directory, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+// Opens the entry that stands for the file; when it is missing after all, whether it is a link to
+// nothing or was taken away since it was found.
+console::FileHost::OpenResult open_entry(int directory, const std::string& name,
+                                         console::FileHost::Access access) {
+  const console::FileHost::OpenResult opened = open_regular(directory, name, access);
+  if (opened.refusal == FileRefusal::not_found && entry_exists(directory, name))
+    return {-1, FileRefusal::dangling_link};
+  return opened;
+}
+
+std::string with_case(std::string_view part, bool capital_initial, bool capitals_after) {
+  std::string spelled(part);
+  bool initial = true;
+  for (char& c : spelled) {
+    const bool capital = initial ? capital_initial : capitals_after;
+    if (c >= 'a' && c <= 'z' && capital) c = static_cast<char>(c - 'a' + 'A');
+    if (c >= 'A' && c <= 'Z' && !capital) c = static_cast<char>(c - 'A' + 'a');
+    // The dot of an extension is not its initial.
+    if (c != '.') initial = false;
+  }
+  return spelled;
+}
+
+// The spellings under which a game unpacked from an old archive keeps its file, for a directory
+// that cannot be listed, where they are tried by name. The PC's file systems kept names in
+// capitals, and archivers either keep them (ZORBL.CFG) or fold them to small letters; the
+// Windows shell showed such names with a capital initial (Zorbl.cfg), and other tools give each
+// part one (Zorbl.Cfg) or treat the extension apart (zorbl.CFG, ZORBL.cfg). Other mixtures
+// (zORBL.cfg) are found only where the directory can be listed. In byte order, the order in which
+// the listing chooses among several, and without `wanted` itself.
+std::vector<std::string> archive_spellings(const std::string& wanted) {
+  const auto dot = wanted.find_last_of('.');
+  const std::string_view base =
+      std::string_view(wanted).substr(0, dot == std::string::npos || dot == 0 ? wanted.size() : dot);
+  const std::string_view extension = std::string_view(wanted).substr(base.size());
+  struct Form {
+    bool base_initial, base_rest, extension_initial, extension_rest;
+  };
+  static constexpr Form forms[] = {
+      {true, true, true, true},      // ZORBL.CFG
+      {false, false, false, false},  // zorbl.cfg
+      {true, false, false, false},   // Zorbl.cfg
+      {true, false, true, false},    // Zorbl.Cfg
+      {false, false, true, true},    // zorbl.CFG
+      {true, true, false, false},    // ZORBL.cfg
+  };
+  std::vector<std::string> spellings;
+  for (const Form& form : forms) {
+    std::string spelled = with_case(base, form.base_initial, form.base_rest) +
+                          with_case(extension, form.extension_initial, form.extension_rest);
+    if (spelled != wanted) spellings.push_back(std::move(spelled));
+  }
+  std::sort(spellings.begin(), spellings.end());
+  spellings.erase(std::unique(spellings.begin(), spellings.end()), spellings.end());
+  return spellings;
+}
+
+// The file in another spelling than `split.last`, when one stands in its directory; std::nullopt
+// when none does.
+std::optional<console::FileHost::OpenResult> open_other_spelling(const SplitName& split,
+                                                                 console::FileHost::Access access) {
+  Descriptor directory(open_retrying(AT_FDCWD, split.directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (directory.get() >= 0) {
+    const auto match = entry_matching_without_case(directory.get(), split.last);
+    if (!match) return std::nullopt;
+    return open_entry(directory.get(), *match, access);
+  }
+  switch (errno) {
+    case ENOENT:
+    case ENOTDIR:
+      return console::FileHost::OpenResult{-1, FileRefusal::path_not_found};
+    case EACCES:
+      // A directory that may be searched but not listed: the likely spellings, one by one.
+      for (const std::string& spelled : archive_spellings(split.last)) {
+        const console::FileHost::OpenResult opened =
+            open_entry(AT_FDCWD, in_directory(split, spelled), access);
+        if (opened.refusal != FileRefusal::not_found) return opened;
+      }
+      return std::nullopt;
+    default:
+      return console::FileHost::OpenResult{-1, open_refusal(errno)};
+  }
+}
+
 }  // namespace
 
 PosixFiles::OpenResult PosixFiles::open_existing(const std::string& name, Access access) {
@@ -218,23 +315,9 @@ PosixFiles::OpenResult PosixFiles::open_existing(const std::string& name, Access
 
   // Missing as spelled: either a directory on the way is missing, or the file is, and then an
   // entry in other letter case (games unpacked from old archives keep ZORBL.CFG) stands for it.
-  const SplitName split = split_name(name);
-  Descriptor directory(open_retrying(AT_FDCWD, split.directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (directory.get() < 0) {
-    switch (errno) {
-      case ENOENT:
-      case ENOTDIR:
-        return {-1, FileRefusal::path_not_found};
-      // A directory that may be searched but not listed: no other spelling can be found.
-      case EACCES:
-        return {-1, FileRefusal::not_found};
-      default:
-        return {-1, open_refusal(errno)};
-    }
-  }
-  const auto match = entry_matching_without_case(directory.get(), split.last);
-  if (!match) return {-1, FileRefusal::not_found};
-  return open_regular(directory.get(), *match, access);
+  if (auto other = open_other_spelling(split_name(name), access)) return *other;
+  // No other spelling: what stands as spelled may still be a link to nothing.
+  return {-1, entry_exists(AT_FDCWD, name) ? FileRefusal::dangling_link : FileRefusal::not_found};
 }
 
 FileRefusal PosixFiles::create(const std::string& name) {

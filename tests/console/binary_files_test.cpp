@@ -4,11 +4,13 @@
 
 #include "console/binary_files.hpp"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cfenv>
 #include <cmath>
 #include <cstdint>
@@ -26,6 +28,7 @@
 #include "tests/support/memory_host.hpp"
 #include "tests/support/report_line.hpp"
 #include "tests/support/temp_dir.hpp"
+#include "tests/support/unprivileged.hpp"
 
 namespace {
 
@@ -232,6 +235,110 @@ TEST(OpenBinary, RefusedOpensKeepNoDescriptor) {
                  failed_with("Device unavailable"));
   EXPECT_EQ(open_descriptors(), before);
 }
+
+// --- the name in other letter case ----------------------------------------------------------
+
+// An entry of the test directory: a file holding its own name, or a link to `link_to`.
+struct Entry {
+  std::string name;
+  std::string link_to;
+};
+
+struct SpellingCase {
+  std::string what;
+  fs::perms directory_mode;  // 0777 may be listed; 0333 may be entered and written but not listed
+  std::vector<Entry> entries;
+  std::string written;  // the entry that takes the byte; empty when the open fails
+  std::vector<std::string> entries_after;
+};
+
+void PrintTo(const SpellingCase& spelling, std::ostream* out) {
+  *out << spelling.what;
+}
+
+constexpr auto listable = fs::perms(0777);
+constexpr auto unlistable = fs::perms(0333);
+
+class NameInOtherCase : public ::testing::TestWithParam<SpellingCase> {};
+
+// "zorbl.cfg" is opened and its first byte written, by the unprivileged user for whom the
+// directory's mode holds; then each entry shows whether it took the byte.
+TEST_P(NameInOtherCase, IsFoundOrCreatedOrRefused) {
+  TempDir dir(true);
+  const SpellingCase& spelling = GetParam();
+  for (const Entry& entry : spelling.entries) {
+    if (entry.link_to.empty()) {
+      dir.write_file(entry.name, entry.name);
+      fs::permissions(dir / entry.name, fs::perms(0666));
+    } else {
+      fs::create_symlink(entry.link_to, dir / entry.name);
+    }
+  }
+  fs::permissions(dir.path(), spelling.directory_mode);
+  const testing_support::ChildResult result = testing_support::in_child([&] {
+    if (!testing_support::become_unprivileged()) throw testing_support::Unavailable{"cannot change the user"};
+    DIR* listing = ::opendir(".");
+    const bool may_list = listing != nullptr;
+    if (listing) ::closedir(listing);
+    if (may_list != (spelling.directory_mode == listable))
+      throw testing_support::Unavailable{"directory permissions do not apply to this user"};
+    return testing_support::outcome_text(run([](Console& c) {
+      c.open_binary("zorbl.cfg", 1, site);
+      c.write_at(1, 1, "#", site);
+      c.close_file(1, site);
+    }));
+  });
+  fs::permissions(dir.path(), fs::perms(0755));
+  testing_support::expect_child_result(
+      result, testing_support::outcome_text(spelling.written.empty() ? failed_with("File not found")
+                                                                     : ended_normally()));
+  if (IsSkipped()) return;
+  EXPECT_EQ(dir.entries(), spelling.entries_after);
+  // A file that was there holds its name with the first byte written over; a new one the byte.
+  for (const std::string& name : spelling.entries_after) {
+    if (fs::is_symlink(dir / name)) continue;
+    const bool was_there = std::any_of(spelling.entries.begin(), spelling.entries.end(),
+                                       [&](const Entry& entry) { return entry.name == name; });
+    const std::string expected = name != spelling.written ? name : was_there ? "#" + name.substr(1) : "#";
+    EXPECT_EQ(dir.read_file(name), expected) << name;
+  }
+}
+
+std::vector<SpellingCase> spelling_cases() {
+  std::vector<SpellingCase> cases;
+  for (const auto& [mode, where] : {std::pair{listable, "a listed"}, std::pair{unlistable, "an unlisted"}}) {
+    const auto add = [&, mode = mode, where = where](const std::string& what, std::vector<Entry> entries,
+                                                     std::string written, std::vector<std::string> after) {
+      cases.push_back({what + " in " + where + " directory", mode, std::move(entries), std::move(written),
+                       std::move(after)});
+    };
+    for (const char* spelled : {"ZORBL.CFG", "Zorbl.cfg", "Zorbl.Cfg", "zorbl.CFG", "ZORBL.cfg"})
+      add(std::string("only ") + spelled, {{spelled, ""}}, spelled, {spelled});
+    add("the name as spelled before other cases", {{"zorbl.cfg", ""}, {"ZORBL.CFG", ""}}, "zorbl.cfg",
+        {"ZORBL.CFG", "zorbl.cfg"});
+    // The first in byte order, whether the directory lists them or they are tried by name.
+    add("of several spellings the first in byte order",
+        {{"zorbl.CFG", ""}, {"Zorbl.cfg", ""}, {"ZORBL.CFG", ""}}, "ZORBL.CFG",
+        {"ZORBL.CFG", "Zorbl.cfg", "zorbl.CFG"});
+    add("no spelling at all", {}, "zorbl.cfg", {"zorbl.cfg"});
+    // A link to nothing is a file that is not found, in any spelling; nothing is made beside it.
+    add("a link to nothing as spelled", {{"zorbl.cfg", "nowhere"}}, "", {"zorbl.cfg"});
+    add("a link to nothing in capitals", {{"ZORBL.CFG", "nowhere"}}, "", {"ZORBL.CFG"});
+    add("a link to nothing in capitals before a file", {{"ZORBL.CFG", "nowhere"}, {"Zorbl.cfg", ""}}, "",
+        {"ZORBL.CFG", "Zorbl.cfg"});
+  }
+  // A spelling that no archive makes is found only by the listing.
+  cases.push_back(
+      {"an odd spelling in a listed directory", listable, {{"zORBL.cFG", ""}}, "zORBL.cFG", {"zORBL.cFG"}});
+  cases.push_back({"an odd spelling in an unlisted directory",
+                   unlistable,
+                   {{"zORBL.cFG", ""}},
+                   "zorbl.cfg",
+                   {"zORBL.cFG", "zorbl.cfg"}});
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Directories, NameInOtherCase, ::testing::ValuesIn(spelling_cases()));
 
 // --- write_at --------------------------------------------------------------------------------
 
