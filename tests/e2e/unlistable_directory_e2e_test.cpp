@@ -62,6 +62,7 @@ TEST(UnlistableDirectory, TheFileInCapitalsIsEditedAndNoOtherAppears) {
   EXPECT_EQ(session.press_until_exit("x"), ExitStatus::exit_code(0));
   EXPECT_TRUE(terminal_given_back(session));
 
+  fs::permissions(game.directory.path(), fs::perms(0755));  // listed, also by a test that is not root
   EXPECT_EQ(game.directory.entries(), std::vector<std::string>{"ZORBL.CFG"});
   EXPECT_EQ(game.directory.read_file("ZORBL.CFG"),
             testing_support::with_byte(sample, editor::field::hog_count - 1, 17));
