@@ -1,9 +1,10 @@
 // zorbl-edit: the save-game editor of Zorbletronix, on the terminal it was started from.
 
-#include "console/console.hpp"
-#include "editor/main_menu.hpp"
-#include "host/run_session.hpp"
+#include <string>
+#include <vector>
 
-int main() {
-  return host::run_session([](console::Console& con) { editor::run_main_menu(con); });
+#include "app/program.hpp"
+
+int main(int argc, char* argv[]) {
+  return app::run_program(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
 }
