@@ -35,7 +35,8 @@ const Setting* setting_named(std::string_view name) {
 
 GivenValue read_given_value(const Setting& setting, std::string_view text) {
   for (std::size_t i = 0; i < setting.choice_names.size(); ++i) {
-    if (same_without_case(text, setting.choice_names[i])) return GivenValue{static_cast<float>(i + 1), {}};
+    if (same_without_case(text, setting.choice_names[i]))
+      return GivenValue{static_cast<float>(i + 1), {}, false};
   }
   const console::LineNumber number = console::number_of_line(text);
   if (!number.value) {
@@ -44,8 +45,9 @@ GivenValue read_given_value(const Setting& setting, std::string_view text) {
                                         console::message_code(console::message_class::error, number.error))};
   }
   // As the editors check it: on the number as typed, before any rounding.
-  if (*number.value < setting.lowest || *number.value > setting.highest) return GivenValue{};
-  return GivenValue{number.value, {}};
+  if (*number.value < setting.lowest || *number.value > setting.highest)
+    return GivenValue{std::nullopt, {}, true};
+  return GivenValue{number.value, {}, false};
 }
 
 std::uint8_t stored_byte(const Setting& setting, float accepted) {

@@ -23,6 +23,9 @@ struct GivenValue {
   // When refused because the text is no number: the number scan's message ("Overflow"), or
   // empty when the text is simply not one number.
   std::string_view scan_message;
+  // When refused: the text is one number, outside the range (the editor's "try again!"), rather
+  // than no number at all (the prompt's "Redo from start").
+  bool out_of_range = false;
 };
 
 // Reads `text` as the setting's prompt reads a typed line (blanks, &H and &O, exponents, an empty
