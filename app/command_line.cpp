@@ -150,6 +150,7 @@ std::string usage_text() {
     text += line + editor::accepted_values(setting) + "\n";
   }
   text +=
+      "  --                end of the options: what follows is the directory\n"
       "  -h, --help        print this help and end\n"
       "      --version     print the version and end\n"
       "\n"

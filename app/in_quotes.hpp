@@ -7,7 +7,9 @@
 
 namespace app {
 
-// `text` in single quotes, each control byte (0-31, 127) written as \xHH and a backslash as \\.
+// `text` in single quotes. Control characters (C0, DEL and the C1 range U+0080 to U+009F) and
+// bytes that are not part of a UTF-8 character are written as \xHH, a backslash as \\; every other
+// character, in UTF-8, as it is.
 std::string in_quotes(std::string_view text);
 
 }  // namespace app
