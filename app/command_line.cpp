@@ -32,6 +32,9 @@ std::variant<Assignment, UsageError> assignment_of(std::string_view argument) {
   if (setting == nullptr) {
     return UsageError{"unknown setting " + in_quotes(name) + " (the settings are " + setting_names() + ")"};
   }
+  // An empty value is taken for a slip (a script's empty variable) rather than for the prompt's
+  // empty line, which stands for 0: nothing is written on a guess.
+  if (equals + 1 == argument.size()) return UsageError{"--set " + in_quotes(argument) + " has no value"};
   return Assignment{setting, std::string(argument.substr(equals + 1))};
 }
 

@@ -35,34 +35,18 @@ constexpr float race_type_byte(float value) {
 }
 
 // The four editors differ only in these rows.
+// clang-format off
 constexpr std::array<Setting, 4> settings{
-    Setting{"1",
-            {},
-            1,
-            "The # of track you wanna play (1-5):",
-            1,
-            5,
-            "Try again!",
-            as_typed,
-            field::track,
-            "track",
-            {}},
-    Setting{"2",
-            {},
-            1,
-            "The # of Hogs you want (0-255):",
-            0,
-            255,
-            "try again!",
-            as_typed,
-            field::hog_count,
-            "hogs",
-            {}},
+    Setting{"1", {}, 1, "The # of track you wanna play (1-5):", 1, 5, "Try again!", as_typed, field::track,
+            "track"},
+    Setting{"2", {}, 1, "The # of Hogs you want (0-255):", 0, 255, "try again!", as_typed, field::hog_count,
+            "hogs"},
     Setting{"3", league_lines, 20, "Select the league you wanna play (1-3):", 1, 3, "try again!", as_typed,
             field::league, "league", league_names},
     Setting{"4", race_lines, 15, "Select the type of race you wanna play (1-2):", 1, 2, "try again!",
             race_type_byte, field::race_type, "race", race_names},
 };
+// clang-format on
 
 }  // namespace
 

@@ -23,7 +23,7 @@ struct Setting {
   // What the command line calls the setting and, where the choice lines name the choices, the
   // names that stand for the numbers 1, 2, 3 in their order.
   std::string_view name;
-  std::span<const std::string_view> choice_names;
+  std::span<const std::string_view> choice_names = {};
 };
 
 // The setting chosen by its menu key; nullptr for any other text.

@@ -84,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{{"--set", "hogs=1", "--set", "hogs=2"}, setting({set("hogs", "1"), set("hogs", "2")})},
         // The value is everything behind the first =, blanks and further = included.
         ParseCase{{"--set", "hogs= 1 7 "}, setting({set("hogs", " 1 7 ")})},
-        ParseCase{{"--set", "hogs="}, setting({set("hogs", "")})},
+        ParseCase{{"--set", "hogs= "}, setting({set("hogs", " ")})},
         ParseCase{{"--set", "hogs=a=b"}, setting({set("hogs", "a=b")})},
         // What --set takes as its value is NAME=VALUE, even where it looks like an option.
         ParseCase{{"--set", "-h"}, fault("--set takes NAME=VALUE, not '-h'")},
@@ -109,6 +109,8 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{{"--set"}, fault("--set needs NAME=VALUE behind it")},
         ParseCase{{"d", "--set"}, fault("--set needs NAME=VALUE behind it")},
         ParseCase{{"--set", "track"}, fault("--set takes NAME=VALUE, not 'track'")},
+        ParseCase{{"--set", "hogs="}, fault("--set 'hogs=' has no value")},
+        ParseCase{{"--set=hogs="}, fault("--set 'hogs=' has no value")},
         ParseCase{{"--set="}, fault("--set takes NAME=VALUE, not ''")},
         ParseCase{{"--set", "=3"},
                   fault("unknown setting '' (the settings are track, hogs, league or race)")},

@@ -225,7 +225,10 @@ INSTANTIATE_TEST_SUITE_P(
         Case("as_the_prompt_scans", {"--set", "hogs= 1 7 ", "track=4.5", "league=&O3", "race=1.5"}, 0, "", "")
             .writes({{hog_count, 17}, {track, 4}, {league, 3}, {race_type, 3}}),
         Case("hexadecimal", {"--set", "hogs=&HFF"}, 0, "", "").writes({{hog_count, 255}}),
-        Case("empty_value_is_zero", {"--set", "hogs="}, 0, "", "").writes({{hog_count, 0}}),
+        // Blanks are a line the prompt reads as 0; an empty value is a slip, and writes nothing.
+        Case("blank_value_is_zero", {"--set", "hogs= "}, 0, "", "").writes({{hog_count, 0}}),
+        Case("empty_value_is_a_fault", {"--set", "track=1", "hogs="}, 2, "",
+             "zorbl-edit: --set 'hogs=' has no value" + help_hint),
         Case("half_to_even", {"--set", "hogs=254.5"}, 0, "", "").writes({{hog_count, 254}}),
         Case("upper_case_file", {"--set", "track=5"}, 0, "", "")
             .writes({{track, 5}})
@@ -259,7 +262,7 @@ INSTANTIATE_TEST_SUITE_P(
         refused("track_above", "track=6", "track='6': track is a number from 1 to 5\n"),
         refused("track_unrounded", "track=5.2", "track='5.2': track is a number from 1 to 5\n"),
         refused("track_below", "track=0.99", "track='0.99': track is a number from 1 to 5\n"),
-        refused("track_empty", "track=", "track='': track is a number from 1 to 5\n"),
+        refused("track_blank", "track= ", "track=' ': track is a number from 1 to 5\n"),
         refused("hogs_negative", "hogs=-0.4", "hogs='-0.4': hogs is a number from 0 to 255\n"),
         refused("hogs_above", "hogs=255.4", "hogs='255.4': hogs is a number from 0 to 255\n"),
         refused("not_a_number", "hogs=17x", "hogs='17x': hogs is a number from 0 to 255\n"),
