@@ -293,3 +293,27 @@ INSTANTIATE_TEST_SUITE_P(Editor, CommandLine,
                          [](const auto& info) { return info.param.title; });
 
 }  // namespace
+
+namespace {
+
+// Standard output that takes no byte: the settings never reached the user, which is no success.
+TEST(CommandLineOutput, AFailedWriteIsAFailure) {
+  if (!std::filesystem::exists("/dev/full") || !std::filesystem::exists("/bin/sh")) {
+    GTEST_SKIP() << "no /dev/full or /bin/sh here";
+  }
+  TempDir dir;
+  dir.write_file("zorbl.cfg", testing_support::sample_config());
+  for (const char* arguments : {"--show", "--help", "--version"}) {
+    testing_support::ProgramOptions options;
+    options.arguments = {"-c", std::string("exec \"$PROGRAM\" ") + arguments + " > /dev/full"};
+    options.working_directory = dir.path();
+    options.environment = {{"PROGRAM", ZORBL_EDIT_BINARY}};
+    const testing_support::ProgramRun run = testing_support::run_program("/bin/sh", options);
+    ASSERT_FALSE(run.timed_out);
+    EXPECT_EQ(run.status, 1) << arguments;
+    EXPECT_EQ(run.errors, "zorbl-edit: standard output: write error\n") << arguments;
+  }
+  EXPECT_TRUE(dir.read_file("zorbl.cfg") == testing_support::sample_config());
+}
+
+}  // namespace
