@@ -1,11 +1,13 @@
 // zorbl-edit: the save-game editor of Zorbletronix, on the terminal it was started from.
 
-#include "console/console.hpp"
-#include "editor/main_menu.hpp"
-#include "host/run_session.hpp"
+#include <string>
+#include <vector>
+
+#include "app/program.hpp"
 #include "host/standard_streams.hpp"
 
-int main() {
+int main(int argc, char* argv[]) {
+  // Before anything is opened: no file of the program's own may take a closed stream's number.
   host::make_standard_streams_safe();
-  return host::run_session([](console::Console& con) { editor::run_main_menu(con); });
+  return app::run_program(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
 }

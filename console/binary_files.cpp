@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <string_view>
+#include <utility>
 
 #include "console/failure.hpp"
 
@@ -157,6 +158,17 @@ std::uint8_t write_error(FileRefusal refusal, FileRefusal write_refusal) {
   }
 }
 
+std::uint8_t read_error(FileRefusal refusal) {
+  switch (refusal) {
+    case FileRefusal::io_error:
+      return error::device_io_error;
+    case FileRefusal::out_of_memory:
+      return error::out_of_memory;
+    default:
+      return error::path_file_access_error;
+  }
+}
+
 std::uint8_t close_error(FileRefusal refusal) {
   switch (refusal) {
     case FileRefusal::sharing_conflict:
@@ -172,13 +184,17 @@ std::uint8_t close_error(FileRefusal refusal) {
 
 }  // namespace
 
-void FileTable::open_binary(const Text& name, int file_number) {
+void FileTable::check_name_and_number(const Text& name, int file_number) {
   if (name.empty()) throw Failure{error::bad_file_name_or_number};
   if (names_device(name) || names_drive(name)) throw Failure{error::device_unavailable};
   if (!acceptable_name(name)) throw Failure{error::bad_file_name};
   // -1 is reserved for this layer's own use and refused like any other number out of range.
   if (!valid_file_number(file_number)) throw Failure{error::bad_file_name_or_number};
   if (slot(file_number)) throw Failure{error::file_already_open};
+}
+
+void FileTable::open_binary(const Text& name, int file_number) {
+  check_name_and_number(name, file_number);
 
   const std::string spelled = host_name(name);
   FileHost::Access access = FileHost::Access::read_write;
@@ -202,6 +218,26 @@ void FileTable::open_binary(const Text& name, int file_number) {
 
   slot(file_number) =
       OpenFile{opened.handle, 0, access == FileHost::Access::read_only ? write_refusal : FileRefusal::none};
+}
+
+void FileTable::open_for_reading(const Text& name, int file_number) {
+  check_name_and_number(name, file_number);
+  const FileHost::OpenResult opened = host_.open_existing(host_name(name), FileHost::Access::read_only);
+  if (opened.refusal != FileRefusal::none) throw Failure{open_error(opened.refusal)};
+  slot(file_number) = OpenFile{opened.handle, 0, FileRefusal::access_denied};
+}
+
+Text FileTable::read_at(int file_number, std::int32_t position, std::size_t count) {
+  if (position < 1) throw Failure{error::bad_record_number};
+  if (!is_open(file_number)) throw Failure{error::bad_file_name_or_number};
+  OpenFile& file = *slot(file_number);
+  file.position = static_cast<std::int64_t>(position) - 1;
+  if (host_.seek(file.handle, file.position) != FileRefusal::none) throw Failure{error::bad_record_number};
+
+  FileHost::ReadResult result = host_.read(file.handle, count);
+  if (result.refusal != FileRefusal::none) throw Failure{read_error(result.refusal)};
+  file.position += static_cast<std::int64_t>(result.bytes.size());
+  return std::move(result.bytes);
 }
 
 void FileTable::write_at(int file_number, std::int32_t position, const Text& bytes) {

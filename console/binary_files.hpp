@@ -19,6 +19,12 @@ class FileTable {
   // Opens `name` under `file_number` (1..255) for reading and writing, else writing only, else
   // reading only; a missing file is created empty first. Never shortens a file.
   void open_binary(const Text& name, int file_number);
+  // Opens the existing `name` under `file_number` for reading only, with the same checks of the
+  // name and the number; a missing file fails with "File not found" and is never created.
+  void open_for_reading(const Text& name, int file_number);
+  // Reads at most `count` bytes from `position` (1 is the first byte); fewer, or none, where the
+  // file ends first.
+  Text read_at(int file_number, std::int32_t position, std::size_t count);
   // Writes all of `bytes` from `position` (1 is the first byte) in one write; a write past the end
   // grows the file with zero bytes. A short write closes the file and fails with "Disk full".
   void write_at(int file_number, std::int32_t position, const Text& bytes);
@@ -36,6 +42,8 @@ class FileTable {
     FileRefusal write_refusal;
   };
   std::optional<OpenFile>& slot(int file_number) { return files_[static_cast<std::size_t>(file_number)]; }
+  // The checks of a name and a number that come before the host is asked, in their order.
+  void check_name_and_number(const Text& name, int file_number);
 
   FileHost& host_;
   std::array<std::optional<OpenFile>, 256> files_{};  // index 0 is never used

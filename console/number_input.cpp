@@ -18,6 +18,13 @@ bool only_blanks_from(std::string_view line, std::size_t start) {
 
 }  // namespace
 
+LineNumber number_of_line(std::string_view line) {
+  const ScanResult scan = scan_number(line, Precision::single);
+  if (scan.error != 0) return LineNumber{std::nullopt, scan.error};
+  if (!only_blanks_from(line, scan.end)) return LineNumber{};
+  return LineNumber{static_cast<float>(scan.value), 0};
+}
+
 void NumberInput::write_bytes(std::string_view bytes) {
   for (char byte : bytes) screen_.put_byte(static_cast<std::uint8_t>(byte));
 }
@@ -89,12 +96,11 @@ float NumberInput::prompt_number(const Text& prompt) {
     // added behind it.
     write_bytes(prompt);
     const Text line = edit_line();
-    const ScanResult scan = scan_number(line, Precision::single);
-    if (scan.error != 0) {
+    const LineNumber number = number_of_line(line);
+    if (number.value) return *number.value;
+    if (number.error != 0) {
       screen_.end_line();
-      write_bytes(message_text(message_code(message_class::error, scan.error)));
-    } else if (only_blanks_from(line, scan.end)) {
-      return static_cast<float>(scan.value);
+      write_bytes(message_text(message_code(message_class::error, number.error)));
     }
     screen_.end_line();
     write_bytes(message_text(runtime_text::redo_from_start));

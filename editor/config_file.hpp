@@ -2,7 +2,11 @@
 // The game's configuration file: its name, the four one-byte fields and the patch of one field.
 
 #include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
 
+#include "console/binary_files.hpp"
 #include "console/console.hpp"
 
 namespace editor {
@@ -19,5 +23,22 @@ inline constexpr std::int32_t race_type = 2397;
 
 // Writes one field: open the file as number 1, the value as one byte at the position, close.
 void patch_setting(console::Console& con, std::int32_t position, float value);
+
+// A field and the value for it, as patch_setting takes them.
+struct FieldValue {
+  std::int32_t position;
+  float value;
+};
+
+// Writes several fields through the file access the editors use, without a screen: every byte is
+// worked out before the file is opened, then the file is opened once, the bytes are written and it
+// is closed. A failure throws console::Failure with the file closed.
+void patch_settings(console::FileTable& files, std::span<const FieldValue> fields);
+
+// The byte of each field at `positions` as the file holds it; std::nullopt for a field past the
+// end. The file is opened for reading only and never created; a failure throws console::Failure
+// with the file closed.
+std::vector<std::optional<std::uint8_t>> read_fields(console::FileTable& files,
+                                                     std::span<const std::int32_t> positions);
 
 }  // namespace editor

@@ -21,6 +21,10 @@ constexpr std::array<std::string_view, 2> race_lines{
     "               2 - bonus Race",
 };
 
+// The choices by name, in the order of the choice lines above.
+constexpr std::array<std::string_view, 3> league_names{"bronze", "silver", "gold"};
+constexpr std::array<std::string_view, 2> race_names{"regular", "bonus"};
+
 constexpr float as_typed(float value) {
   return value;
 }
@@ -31,14 +35,18 @@ constexpr float race_type_byte(float value) {
 }
 
 // The four editors differ only in these rows.
+// clang-format off
 constexpr std::array<Setting, 4> settings{
-    Setting{"1", {}, 1, "The # of track you wanna play (1-5):", 1, 5, "Try again!", as_typed, field::track},
-    Setting{"2", {}, 1, "The # of Hogs you want (0-255):", 0, 255, "try again!", as_typed, field::hog_count},
+    Setting{"1", {}, 1, "The # of track you wanna play (1-5):", 1, 5, "Try again!", as_typed, field::track,
+            "track"},
+    Setting{"2", {}, 1, "The # of Hogs you want (0-255):", 0, 255, "try again!", as_typed, field::hog_count,
+            "hogs"},
     Setting{"3", league_lines, 20, "Select the league you wanna play (1-3):", 1, 3, "try again!", as_typed,
-            field::league},
+            field::league, "league", league_names},
     Setting{"4", race_lines, 15, "Select the type of race you wanna play (1-2):", 1, 2, "try again!",
-            race_type_byte, field::race_type},
+            race_type_byte, field::race_type, "race", race_names},
 };
+// clang-format on
 
 }  // namespace
 
@@ -47,6 +55,10 @@ const Setting* setting_of(std::string_view key) {
     if (setting.key == key) return &setting;
   }
   return nullptr;
+}
+
+std::span<const Setting> all_settings() {
+  return settings;
 }
 
 void edit_setting(console::Console& con, const console::Text& key) {

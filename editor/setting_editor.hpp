@@ -20,10 +20,16 @@ struct Setting {
   std::string_view rejection;
   float (*stored_value)(float accepted);
   std::int32_t field;  // the byte position in the configuration file
+  // What the command line calls the setting and, where the choice lines name the choices, the
+  // names that stand for the numbers 1, 2, 3 in their order.
+  std::string_view name;
+  std::span<const std::string_view> choice_names = {};
 };
 
 // The setting chosen by its menu key; nullptr for any other text.
 const Setting* setting_of(std::string_view key);
+// Every setting, in the order of the menu.
+std::span<const Setting> all_settings();
 
 // Runs the editor of the setting chosen by its menu key ("1" to "4"); always returns to the menu.
 void edit_setting(console::Console& con, const console::Text& key);

@@ -506,6 +506,64 @@ TEST(CloseFile, ReportClosesOpenFiles) {
   EXPECT_EQ(open_descriptors(), before);
 }
 
+// --- open_for_reading and read_at ------------------------------------------------------------
+
+// The error number a file operation fails with; 0 when it does not fail.
+std::uint8_t failure_of(const std::function<void()>& operation) {
+  try {
+    operation();
+  } catch (const console::Failure& failure) {
+    return failure.error_number;
+  }
+  return 0;
+}
+
+TEST(OpenForReading, MissingFileIsFileNotFoundAndNeverCreated) {
+  TempDir dir(true);
+  host::PosixFiles host;
+  console::FileTable files(host);
+  EXPECT_EQ(failure_of([&] { files.open_for_reading("zorbl.cfg", 1); }), console::error::file_not_found);
+  EXPECT_FALSE(files.is_open(1));
+  EXPECT_TRUE(dir.entries().empty());
+}
+
+TEST(OpenForReading, ChecksTheNameAndTheNumberAsOpenBinaryDoes) {
+  TempDir dir(true);
+  dir.write_file("zorbl.cfg", "x");
+  host::PosixFiles host;
+  console::FileTable files(host);
+  EXPECT_EQ(failure_of([&] { files.open_for_reading("", 1); }), console::error::bad_file_name_or_number);
+  EXPECT_EQ(failure_of([&] { files.open_for_reading("KYBD:", 1); }), console::error::device_unavailable);
+  EXPECT_EQ(failure_of([&] { files.open_for_reading("zorbl.*", 1); }), console::error::bad_file_name);
+  EXPECT_EQ(failure_of([&] { files.open_for_reading("zorbl.cfg", 0); }),
+            console::error::bad_file_name_or_number);
+  files.open_for_reading("zorbl.cfg", 1);
+  EXPECT_EQ(failure_of([&] { files.open_for_reading("zorbl.cfg", 1); }), console::error::file_already_open);
+  files.close_all();
+}
+
+TEST(ReadAt, BytesFromThePositionAsFarAsTheFileGoes) {
+  TempDir dir(true);
+  dir.write_file("ZORBL.CFG", "abcdef");
+  host::PosixFiles host;
+  console::FileTable files(host);
+  // The name matches the file in capitals, as the open for writing does.
+  files.open_for_reading("zorbl.cfg", 1);
+  EXPECT_EQ(files.read_at(1, 1, 1), "a");
+  EXPECT_EQ(files.read_at(1, 3, 2), "cd");
+  EXPECT_EQ(files.read_at(1, 5, 10), "ef");
+  EXPECT_EQ(files.read_at(1, 7, 1), "");
+  EXPECT_EQ(files.read_at(1, 2397, 1), "");
+  EXPECT_EQ(failure_of([&] { files.read_at(1, 0, 1); }), console::error::bad_record_number);
+  EXPECT_EQ(failure_of([&] { files.read_at(2, 1, 1); }), console::error::bad_file_name_or_number);
+  // Opened for reading, the file takes no write, and stays as it was.
+  EXPECT_EQ(failure_of([&] { files.write_at(1, 1, "z"); }), console::error::path_file_access_error);
+  files.close_file(1);
+  EXPECT_FALSE(files.is_open(1));
+  EXPECT_EQ(dir.read_file("ZORBL.CFG"), "abcdef");
+  EXPECT_EQ(dir.entries(), std::vector<std::string>{"ZORBL.CFG"});
+}
+
 // --- round_to_int and byte_of ----------------------------------------------------------------
 
 struct Rounding {

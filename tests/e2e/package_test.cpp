@@ -30,6 +30,7 @@ const fs::path source_dir = fs::path(ZORBL_SAMPLE_CFG).parent_path().parent_path
 const std::string installed_program = "./usr/bin/zorbl-edit";
 // The manual page is installed compressed, as man-db and Debian expect it.
 const std::string installed_man_page = "./usr/share/man/man6/zorbl-edit.6.gz";
+const std::string installed_completion = "./usr/share/bash-completion/completions/zorbl-edit";
 
 struct CommandResult {
   int status = -1;     // the exit code; -1 when the command could not run or was killed
@@ -141,7 +142,7 @@ class Package : public ::testing::Test {
   fs::path deb_;
 };
 
-TEST_F(Package, HoldsExactlyTheProgramAndItsManualPageAsAGame) {
+TEST_F(Package, HoldsExactlyTheProgramItsManualPageAndCompletionAsAGame) {
   const CommandResult listing = run({"dpkg-deb", "--contents", deb_.string()});
   ASSERT_EQ(listing.status, 0) << listing.output;
 
@@ -152,11 +153,12 @@ TEST_F(Package, HoldsExactlyTheProgramAndItsManualPageAsAGame) {
     files.insert(entry.path);
     if (entry.path == installed_program) {
       EXPECT_EQ(entry.mode, "-rwxr-xr-x");
-    } else if (entry.path == installed_man_page) {
+    } else if (entry.path == installed_man_page || entry.path == installed_completion) {
       EXPECT_EQ(entry.mode, "-rw-r--r--");
     }
   }
-  EXPECT_EQ(files, (std::set<std::string>{installed_program, installed_man_page})) << listing.output;
+  EXPECT_EQ(files, (std::set<std::string>{installed_program, installed_man_page, installed_completion}))
+      << listing.output;
 
   // The page in the package is the one of the source tree.
   const fs::path unpacked = work_.path() / "unpacked";
@@ -165,6 +167,7 @@ TEST_F(Package, HoldsExactlyTheProgramAndItsManualPageAsAGame) {
   const CommandResult page = run({"gzip", "-dc", (unpacked / installed_man_page).string()});
   ASSERT_EQ(page.status, 0) << page.output;
   EXPECT_EQ(page.output, read_file(source_dir / "docs" / "zorbl-edit.6"));
+  EXPECT_EQ(read_file(unpacked / installed_completion), read_file(source_dir / "completions" / "zorbl-edit"));
 
   EXPECT_EQ(field("Package"), "zorbl-edit");
   EXPECT_EQ(field("Section"), "games");
@@ -196,6 +199,7 @@ TEST_F(Package, InstallsAndRemovesCleanly) {
   ASSERT_EQ(installed.status, 0) << installed.output;
   EXPECT_TRUE(fs::is_regular_file(root / installed_program));
   EXPECT_TRUE(fs::is_regular_file(root / installed_man_page));
+  EXPECT_TRUE(fs::is_regular_file(root / installed_completion));
   const CommandResult status = run(with({"--status", "zorbl-edit"}));
   EXPECT_NE(status.output.find("Status: install ok installed"), std::string::npos) << status.output;
 

@@ -1,0 +1,95 @@
+#include "app/program.hpp"
+
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+#include <variant>
+
+#include "app/command_line.hpp"
+#include "app/in_quotes.hpp"
+#include "app/setting_commands.hpp"
+#include "console/console.hpp"
+#include "editor/main_menu.hpp"
+#include "host/console_capability.hpp"
+#include "host/run_session.hpp"
+
+#ifndef ZORBL_VERSION
+#error "ZORBL_VERSION is set by the build"
+#endif
+
+namespace app {
+
+namespace {
+
+constexpr int status_failure = 1;
+constexpr int status_usage = 2;
+
+void write_error(const std::string& text) {
+  std::fputs(text.c_str(), stderr);
+  std::fflush(stderr);
+}
+
+// Writes what a command printed; a failed write is a failure, so that `--show > /dev/full` does
+// not look like a success.
+int finish(const CommandOutcome& outcome) {
+  if (!outcome.output.empty()) {
+    const bool written =
+        std::fwrite(outcome.output.data(), 1, outcome.output.size(), stdout) == outcome.output.size();
+    if (std::fflush(stdout) != 0 || !written) {
+      write_error(outcome.errors + "zorbl-edit: standard output: write error\n");
+      return status_failure;
+    }
+  }
+  write_error(outcome.errors);
+  return outcome.status;
+}
+
+// Makes `directory` the current one, where the game file is looked for.
+bool enter(const std::string& directory) {
+  std::error_code error;
+  std::filesystem::current_path(std::filesystem::path(directory), error);
+  if (!error) return true;
+  write_error("zorbl-edit: cannot enter the directory " + in_quotes(directory) + ": " + error.message() +
+              "\n");
+  return false;
+}
+
+int run_editor() {
+  if (!host::console_can_show_screen()) {
+    write_error(
+        "zorbl-edit: the editor needs a terminal that can show its screen, and this one cannot place "
+        "the cursor; --show and --set work without one\n");
+    return status_failure;
+  }
+  return host::run_session([](console::Console& con) { editor::run_main_menu(con); });
+}
+
+}  // namespace
+
+int run_program(std::span<const std::string> arguments) {
+  const auto parsed = parse_command_line(arguments);
+  if (const auto* fault = std::get_if<UsageError>(&parsed)) {
+    write_error("zorbl-edit: " + fault->message + "; try 'zorbl-edit --help'\n");
+    return status_usage;
+  }
+  const Command& command = std::get<Command>(parsed);
+  switch (command.action) {
+    case Command::Action::help:
+      return finish({0, usage_text(), ""});
+    case Command::Action::version:
+      return finish({0, "zorbl-edit " ZORBL_VERSION "\n", ""});
+    default:
+      break;
+  }
+  if (command.directory && !enter(*command.directory)) return status_failure;
+  switch (command.action) {
+    case Command::Action::show:
+      return finish(show_settings());
+    case Command::Action::set:
+      return finish(set_settings(command.assignments));
+    default:
+      return run_editor();
+  }
+}
+
+}  // namespace app

@@ -1,0 +1,138 @@
+// The command line's parse, as a table of argument lists and what they give: the action, the
+// directory and the settings in their order, or the fault in a few words.
+
+#include "app/command_line.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "editor/setting_values.hpp"
+
+namespace {
+
+using app::Assignment;
+using app::Command;
+using app::UsageError;
+using Action = app::Command::Action;
+
+Assignment set(std::string_view name, std::string value) {
+  return Assignment{editor::setting_named(name), std::move(value)};
+}
+
+struct ParseCase {
+  std::vector<std::string> arguments;
+  std::variant<Command, UsageError> expected;
+};
+
+void PrintTo(const ParseCase& c, std::ostream* out) {
+  *out << ::testing::PrintToString(c.arguments);
+}
+
+class Parse : public ::testing::TestWithParam<ParseCase> {};
+
+TEST_P(Parse, GivesTheCommandOrTheFault) {
+  const auto parsed = app::parse_command_line(GetParam().arguments);
+  const auto& expected = GetParam().expected;
+  ASSERT_EQ(parsed.index(), expected.index())
+      << (std::holds_alternative<UsageError>(parsed) ? std::get<UsageError>(parsed).message : "a command");
+  if (const auto* fault = std::get_if<UsageError>(&expected)) {
+    EXPECT_EQ(std::get<UsageError>(parsed).message, fault->message);
+    return;
+  }
+  const Command& command = std::get<Command>(parsed);
+  const Command& wanted = std::get<Command>(expected);
+  EXPECT_EQ(command.action, wanted.action);
+  EXPECT_EQ(command.directory, wanted.directory);
+  EXPECT_EQ(command.assignments, wanted.assignments);
+}
+
+Command edit(std::optional<std::string> directory = std::nullopt) {
+  return Command{Action::edit, directory, {}};
+}
+Command show(std::optional<std::string> directory = std::nullopt) {
+  return Command{Action::show, directory, {}};
+}
+Command setting(std::vector<Assignment> assignments, std::optional<std::string> directory = std::nullopt) {
+  return Command{Action::set, directory, std::move(assignments)};
+}
+const Command help{Action::help, {}, {}};
+const Command version{Action::version, {}, {}};
+UsageError fault(std::string message) {
+  return UsageError{std::move(message)};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Parse,
+    ::testing::Values(
+        // The editor, here or in a directory.
+        ParseCase{{}, edit()}, ParseCase{{"games/z"}, edit("games/z")}, ParseCase{{"-"}, edit("-")},
+        ParseCase{{""}, edit("")}, ParseCase{{"--", "--show"}, edit("--show")},
+        ParseCase{{"--", "-h"}, edit("-h")},
+        // --show, with the directory before or behind it, or behind --.
+        ParseCase{{"--show"}, show()}, ParseCase{{"--show", "d"}, show("d")},
+        ParseCase{{"d", "--show"}, show("d")}, ParseCase{{"--show", "--", "-d"}, show("-d")},
+        ParseCase{{"--show", "--show"}, show()},
+        // --set: a value behind it or joined with =, more settings behind, the directory anywhere.
+        ParseCase{{"--set", "track=3"}, setting({set("track", "3")})},
+        ParseCase{{"--set=track=3"}, setting({set("track", "3")})},
+        ParseCase{{"--set", "track=3", "hogs=17", "d"}, setting({set("track", "3"), set("hogs", "17")}, "d")},
+        ParseCase{{"d", "--set", "league=gold"}, setting({set("league", "gold")}, "d")},
+        ParseCase{{"--set", "hogs=1", "d", "race=2"}, setting({set("hogs", "1"), set("race", "2")}, "d")},
+        ParseCase{{"--set", "hogs=1", "--set", "hogs=2"}, setting({set("hogs", "1"), set("hogs", "2")})},
+        // The value is everything behind the first =, blanks and further = included.
+        ParseCase{{"--set", "hogs= 1 7 "}, setting({set("hogs", " 1 7 ")})},
+        ParseCase{{"--set", "hogs= "}, setting({set("hogs", " ")})},
+        ParseCase{{"--set", "hogs=a=b"}, setting({set("hogs", "a=b")})},
+        // What --set takes as its value is NAME=VALUE, even where it looks like an option.
+        ParseCase{{"--set", "-h"}, fault("--set takes NAME=VALUE, not '-h'")},
+        // Behind --, a name with = is the directory.
+        ParseCase{{"--set", "hogs=1", "--", "a=b"}, setting({set("hogs", "1")}, "a=b")},
+        // Without --set, a name with = is the directory too.
+        ParseCase{{"a=b"}, edit("a=b")}, ParseCase{{"--show", "a=b"}, show("a=b")},
+        // --help and --version decide at once; so does a fault before them.
+        ParseCase{{"--help"}, help}, ParseCase{{"-h"}, help}, ParseCase{{"--version"}, version},
+        ParseCase{{"a", "b", "--help"}, fault("a second directory 'b' (the first is 'a')")},
+        ParseCase{{"--help", "a", "b"}, help}, ParseCase{{"--version", "--help"}, version},
+        ParseCase{{"--set", "colour=1", "--help"},
+                  fault("unknown setting 'colour' (the settings are track, hogs, league or race)")},
+        // Faults.
+        ParseCase{{"--bogus"}, fault("unknown option '--bogus'")},
+        ParseCase{{"--bogus=1"}, fault("unknown option '--bogus'")},
+        ParseCase{{"--sh"}, fault("unknown option '--sh'")}, ParseCase{{"-x"}, fault("unknown option '-x'")},
+        ParseCase{{"-hx"}, fault("unknown option '-hx'")},
+        ParseCase{{"--help=1"}, fault("option '--help' takes no value")},
+        ParseCase{{"--version="}, fault("option '--version' takes no value")},
+        ParseCase{{"--show=d"}, fault("option '--show' takes no value")},
+        ParseCase{{"--set"}, fault("--set needs NAME=VALUE behind it")},
+        ParseCase{{"d", "--set"}, fault("--set needs NAME=VALUE behind it")},
+        ParseCase{{"--set", "track"}, fault("--set takes NAME=VALUE, not 'track'")},
+        ParseCase{{"--set", "hogs="}, fault("--set 'hogs=' has no value")},
+        ParseCase{{"--set=hogs="}, fault("--set 'hogs=' has no value")},
+        ParseCase{{"--set="}, fault("--set takes NAME=VALUE, not ''")},
+        ParseCase{{"--set", "=3"},
+                  fault("unknown setting '' (the settings are track, hogs, league or race)")},
+        ParseCase{{"--set", "TRACK=3"},
+                  fault("unknown setting 'TRACK' (the settings are track, hogs, league or race)")},
+        ParseCase{{"--set", "track=1", "x=2"},
+                  fault("unknown setting 'x' (the settings are track, hogs, league or race)")},
+        ParseCase{{"--set", "\x1b]0;x\a=1"},
+                  fault("unknown setting '\\x1B]0;x\\x07' (the settings are track, hogs, league or race)")},
+        ParseCase{{"a", "b"}, fault("a second directory 'b' (the first is 'a')")},
+        ParseCase{{"a", "--", "b"}, fault("a second directory 'b' (the first is 'a')")},
+        ParseCase{{"--show", "--set", "hogs=1"}, fault("--show and --set cannot be used together")},
+        ParseCase{{"--set", "hogs=1", "--show"}, fault("--show and --set cannot be used together")}));
+
+TEST(Usage, NamesEverySettingWithWhatItAccepts) {
+  const std::string text = app::usage_text();
+  for (const editor::Setting& setting : editor::all_settings()) {
+    const std::string line = std::string(setting.name) + " ";
+    EXPECT_NE(text.find(line), std::string::npos) << setting.name;
+    EXPECT_NE(text.find(editor::accepted_values(setting)), std::string::npos) << setting.name;
+  }
+  EXPECT_TRUE(text.starts_with("Usage: zorbl-edit [DIRECTORY]\n"));
+}
+
+}  // namespace

@@ -1,0 +1,31 @@
+#pragma once
+// The real program run once without a terminal: arguments, a working directory, standard input
+// from /dev/null, standard output and standard error collected apart, and a time limit.
+
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace testing_support {
+
+struct ProgramRun {
+  int status = -1;         // the exit code; -1 when killed (by the time limit or a signal)
+  bool timed_out = false;  // killed at the time limit
+  std::string output;      // standard output
+  std::string errors;      // standard error
+};
+
+struct ProgramOptions {
+  std::vector<std::string> arguments;
+  std::filesystem::path working_directory;  // empty: the test's own
+  // Set in the program's environment on top of the test's; an empty value removes the variable.
+  std::map<std::string, std::string> environment;
+  std::chrono::milliseconds time_limit{20000};
+};
+
+// Runs `program` in a session of its own, so that it has no controlling terminal to find.
+ProgramRun run_program(const std::string& program, const ProgramOptions& options);
+
+}  // namespace testing_support
