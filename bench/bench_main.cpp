@@ -1,7 +1,11 @@
 // zorbl-bench: measures the program beside the peers a user would pick, and prints one table.
 //
 //   zorbl-bench [--frames N] [--cpu-seconds S] [--startup-runs N] [--rounds N] [--inputs N]
-//               [--repetitions N] [--ours PROGRAM] [--peer PROGRAM] [--synchronised-output]
+//               [--repetitions N] [--ours PROGRAM] [--peer PROGRAM] [--c-peer PROGRAM]
+//               [--synchronised-output]
+//
+// Two peers: the editor itself on ncurses (every figure), and a small C program that draws the same
+// title menu on ncurses (the start-up), since the C programs sharing a terminal load no C++ run-time.
 //
 // --synchronised-output: the pseudo-terminals answer that they have synchronised output (mode
 // 2026), as many terminals do; libvterm, which emulates them, says it does not know the mode.
@@ -37,6 +41,7 @@ struct Options {
   int repetitions = 9;
   std::string ours = ZORBL_EDIT_BINARY;
   std::string peer = ZORBL_PEER_BINARY;
+  std::string c_peer = ZORBL_C_PEER_BINARY;
   bool synchronised_output = false;
 };
 
@@ -68,6 +73,8 @@ Options options_of(int argc, char** argv) {
       options.ours = value;
     else if (name == "--peer")
       options.peer = value;
+    else if (name == "--c-peer")
+      options.c_peer = value;
   }
   return options;
 }
@@ -95,6 +102,7 @@ int main(int argc, char** argv) {
   const Options options = options_of(argc, argv);
   const bench::Subject ours{"zorbl-edit", options.ours};
   const bench::Subject peer{"ncurses peer", options.peer};
+  const bench::Subject c_peer{"C peer on ncurses", options.c_peer};
   const bench::Setup setup{ZORBL_WRITE_LOG_SHIM, ZORBL_SAMPLE_CFG, ZORBL_BENCH_WORK,
                            options.synchronised_output};
   std::vector<Row> rows;
@@ -145,15 +153,24 @@ int main(int argc, char** argv) {
          ap.exit_screen ? "measured" : "n/a: " + ap.note, "–", "fewer than ncurses; ≤ 120", Verdict::none});
   }
 
-  progress("start-up, " + std::to_string(options.startup_runs) + " runs each");
-  bench::StartupFigures startup[2];
-  bench::measure_startup(ours, peer, setup, options.startup_runs, startup[0], startup[1]);
+  progress("start-up, " + std::to_string(options.startup_runs) + " runs each of three programs");
+  const std::vector<bench::StartupFigures> startup =
+      bench::measure_startup({ours, peer, c_peer}, setup, options.startup_runs);
   rows.push_back({"Start-up: exec to the complete menu, ms", with_spread(startup[0].milliseconds, 2),
                   with_spread(startup[1].milliseconds, 2),
                   bench::ratio_of(startup[0].milliseconds.median, startup[1].milliseconds.median),
                   "faster than ncurses",
                   verdict_of(startup[0].milliseconds.count > 0 &&
                              startup[0].milliseconds.median < startup[1].milliseconds.median)});
+  // The same runs: ours against the C program.
+  constexpr double c_peer_share = 0.8;
+  rows.push_back(
+      {"Start-up: exec to the complete menu, ms (peer: a C program on ncurses)",
+       with_spread(startup[0].milliseconds, 2), with_spread(startup[2].milliseconds, 2),
+       bench::ratio_of(startup[0].milliseconds.median, startup[2].milliseconds.median),
+       "≤ 0.8 of the C program's",
+       verdict_of(startup[0].milliseconds.count > 0 && startup[2].milliseconds.count > 0 &&
+                  startup[0].milliseconds.median <= c_peer_share * startup[2].milliseconds.median)});
 
   progress("keystroke to picture, " + std::to_string(options.rounds) + " rounds each");
   bench::LatencyFigures latency[2];
@@ -205,6 +222,10 @@ int main(int argc, char** argv) {
                   with_spread(startup[1].peak_kib, 0),
                   bench::ratio_of(startup[0].peak_kib.median, startup[1].peak_kib.median), "– (none set)",
                   Verdict::none});
+  rows.push_back({"Peak resident memory at the menu (VmHWM), KiB (peer: the C program)",
+                  with_spread(startup[0].peak_kib, 0), with_spread(startup[2].peak_kib, 0),
+                  bench::ratio_of(startup[0].peak_kib.median, startup[2].peak_kib.median), "– (none set)",
+                  Verdict::none});
 
   progress("renderer: time per picture in this process");
   const bench::RenderTimes render = bench::time_renderer(options.repetitions);
@@ -224,10 +245,10 @@ int main(int argc, char** argv) {
         a.sync_bytes_per_frame, a.stream_matches_log ? "matches" : "does not match", a.run_s, a.user_s,
         a.system_s, a.note.empty() ? "" : "; ", a.note.c_str());
   }
-  for (int who = 0; who < 2; ++who) {
+  const char* startup_names[] = {"zorbl-edit", "ncurses peer", "C peer"};
+  for (std::size_t who = 0; who < startup.size(); ++who) {
     if (startup[who].failures > 0)
-      std::printf("- %s: %zu start-ups never showed the menu\n", who == 0 ? "zorbl-edit" : "ncurses peer",
-                  startup[who].failures);
+      std::printf("- %s: %zu start-ups never showed the menu\n", startup_names[who], startup[who].failures);
   }
   std::printf("- number scan inputs: %zu ties, %zu overflows\n", agreement.ties, agreement.overflows);
   std::printf(
