@@ -1,8 +1,12 @@
 // zorbl-bench: measures the program beside the peers a user would pick, and prints one table.
 //
 //   zorbl-bench [--frames N] [--cpu-seconds S] [--startup-runs N] [--rounds N] [--inputs N]
-//               [--repetitions N] [--ours PROGRAM] [--peer PROGRAM] [--c-peer PROGRAM]
-//               [--synchronised-output]
+//               [--repetitions N] [--ours PROGRAM] [--ours-animated PROGRAM] [--peer PROGRAM]
+//               [--c-peer PROGRAM] [--synchronised-output]
+//
+// --ours-animated: the program whose exit screen is measured. Its pictures are told apart by a
+// preloaded write log, which a static program does not load; so where zorbl-edit is static, this
+// is the same build linked dynamically.
 //
 // Two peers: the editor itself on ncurses (every figure), and a small C program that draws the same
 // title menu on ncurses (the start-up), since the C programs sharing a terminal load no C++ run-time.
@@ -40,6 +44,7 @@ struct Options {
   std::size_t inputs = 1'000'000;
   int repetitions = 9;
   std::string ours = ZORBL_EDIT_BINARY;
+  std::string ours_animated = ZORBL_ANIMATED_BINARY;
   std::string peer = ZORBL_PEER_BINARY;
   std::string c_peer = ZORBL_C_PEER_BINARY;
   bool synchronised_output = false;
@@ -71,6 +76,8 @@ Options options_of(int argc, char** argv) {
       options.repetitions = std::atoi(value);
     else if (name == "--ours")
       options.ours = value;
+    else if (name == "--ours-animated")
+      options.ours_animated = value;
     else if (name == "--peer")
       options.peer = value;
     else if (name == "--c-peer")
@@ -101,6 +108,7 @@ std::string percent(std::size_t part, std::size_t whole) {
 int main(int argc, char** argv) {
   const Options options = options_of(argc, argv);
   const bench::Subject ours{"zorbl-edit", options.ours};
+  const bench::Subject ours_animated{"zorbl-edit", options.ours_animated};
   const bench::Subject peer{"ncurses peer", options.peer};
   const bench::Subject c_peer{"C peer on ncurses", options.c_peer};
   const bench::Setup setup{ZORBL_WRITE_LOG_SHIM, ZORBL_SAMPLE_CFG, ZORBL_BENCH_WORK,
@@ -115,7 +123,7 @@ int main(int argc, char** argv) {
            std::to_string(options.frames) + " frames)");
   bench::AnimationFigures animation[2];
   {
-    const bench::Subject* subjects[2] = {&ours, &peer};
+    const bench::Subject* subjects[2] = {&ours_animated, &peer};
     std::thread threads[2];
     for (int who = 0; who < 2; ++who) {
       threads[who] = std::thread([&, who] {
@@ -235,6 +243,11 @@ int main(int argc, char** argv) {
   // What the figures stand on, in a few lines under the table.
   std::printf("\nMedians with the quartiles in brackets. Machine: %ld cores.\n",
               sysconf(_SC_NPROCESSORS_ONLN));
+  if (ours_animated.path != ours.path)
+    std::printf(
+        "- zorbl-edit's exit screen (bytes, frames, processor) from %s, the same objects linked to take the "
+        "preloaded write log; every other figure from %s\n",
+        ours_animated.path.c_str(), ours.path.c_str());
   for (int who = 0; who < 2; ++who) {
     const auto& a = animation[who];
     std::printf(
