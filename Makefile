@@ -1,10 +1,13 @@
-# zorbl-edit: `make` builds, `make run` starts it on a sample game directory, `make test` runs
-# every test in a normal and in a sanitizer build and every fuzz target briefly; `make fuzz` runs the
+# zorbl-edit: `make` builds, `make run` starts it on a sample game directory (both need only CMake,
+# Ninja and a C++20 compiler), `make test` installs what the tests need and runs every test in a
+# normal and in a sanitizer build, every fuzz target briefly and the build without the tests'
+# dependencies; `make fuzz` runs the
 # fuzz targets for longer (FUZZ_SECONDS each), `make bench` the benchmarks. `make install PREFIX=...`
 # installs it, `make package` makes the Debian package in build/, `make screenshots` draws docs/*.svg.
 
 BUILD ?= build
 SANITIZE_BUILD ?= build-asan
+MINIMAL_BUILD ?= build-minimal
 BENCH_BUILD ?= build-bench
 JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
@@ -14,7 +17,7 @@ FUZZ_SECONDS ?= 60
 # The short run of every target inside `make test`: about a minute in all.
 FUZZ_TEST_SECONDS ?= 20
 
-.PHONY: all build run test test-normal test-sanitize test-fuzz deps fuzz-deps fuzz-build fuzz bench clean install package screenshots
+.PHONY: all build run test test-normal test-sanitize test-fuzz test-minimal deps fuzz-deps fuzz-build fuzz bench clean install package screenshots
 
 all: build
 
@@ -35,16 +38,34 @@ run: build
 	cp examples/zorbl.cfg $(BUILD)/demo/zorbl.cfg
 	cd $(BUILD)/demo && ../zorbl-edit
 
-test: deps test-normal test-sanitize test-fuzz
+test: deps test-normal test-sanitize test-fuzz test-minimal
 
+# A build configured before the tests' dependencies were there has the tests off: they are asked for.
 test-normal: $(BUILD)/build.ninja
+	cmake -S . -B $(BUILD) -DZORBL_TESTS=ON
 	cmake --build $(BUILD)
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 test-sanitize: $(SANITIZE_BUILD)/build.ninja
+	cmake -S . -B $(SANITIZE_BUILD) -DZORBL_TESTS=ON
 	cmake --build $(SANITIZE_BUILD)
 	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(JOBS)
+
+# The README's plain build on a machine without the tests' dependencies: the CMake default generator
+# and build type, GoogleTest and pkg-config (and so libvterm) hidden from CMake; the program is built,
+# installed into a staging directory and edits a copy of the sample file from a script (in a session
+# of its own, so that it draws on no terminal that runs `make`).
+test-minimal:
+	rm -rf $(MINIMAL_BUILD)
+	PKG_CONFIG_LIBDIR=/nonexistent cmake -S . -B $(MINIMAL_BUILD) \
+	  -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON -DCMAKE_DISABLE_FIND_PACKAGE_PkgConfig=ON
+	cmake --build $(MINIMAL_BUILD) -j $(JOBS)
+	DESTDIR=$(CURDIR)/$(MINIMAL_BUILD)/staged cmake --install $(MINIMAL_BUILD) --prefix /usr
+	mkdir -p $(MINIMAL_BUILD)/game && cp examples/zorbl.cfg $(MINIMAL_BUILD)/game/
+	cd $(MINIMAL_BUILD)/game && printf '2217\r' | setsid -w ../staged/usr/bin/zorbl-edit >/dev/null
+	test "$$(od -An -tu1 -j2242 -N1 $(MINIMAL_BUILD)/game/zorbl.cfg | tr -d ' ')" = 217
+	@echo "test-minimal: built without the tests' dependencies, installed, and the edit landed"
 
 # The benchmarks, in a build of their own: one table of our figures beside the peers'.
 bench:
@@ -85,4 +106,4 @@ screenshots: $(BUILD)/build.ninja
 	$(BUILD)/tools/screenshots/zorbl-screenshots $(BUILD)/zorbl-edit examples/zorbl.cfg docs
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD) $(MINIMAL_BUILD)

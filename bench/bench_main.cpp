@@ -1,7 +1,15 @@
 // zorbl-bench: measures the program beside the peers a user would pick, and prints one table.
 //
 //   zorbl-bench [--frames N] [--cpu-seconds S] [--startup-runs N] [--rounds N] [--inputs N]
-//               [--repetitions N] [--ours PROGRAM] [--peer PROGRAM] [--synchronised-output]
+//               [--repetitions N] [--ours PROGRAM] [--ours-animated PROGRAM] [--peer PROGRAM]
+//               [--c-peer PROGRAM] [--synchronised-output]
+//
+// --ours-animated: the program whose exit screen is measured. Its pictures are told apart by a
+// preloaded write log, which a static program does not load; so where zorbl-edit is static, this
+// is the same build linked dynamically.
+//
+// Two peers: the editor itself on ncurses (every figure), and a small C program that draws the same
+// title menu on ncurses (the start-up), since the C programs sharing a terminal load no C++ run-time.
 //
 // --synchronised-output: the pseudo-terminals answer that they have synchronised output (mode
 // 2026), as many terminals do; libvterm, which emulates them, says it does not know the mode.
@@ -36,7 +44,9 @@ struct Options {
   std::size_t inputs = 1'000'000;
   int repetitions = 9;
   std::string ours = ZORBL_EDIT_BINARY;
+  std::string ours_animated = ZORBL_ANIMATED_BINARY;
   std::string peer = ZORBL_PEER_BINARY;
+  std::string c_peer = ZORBL_C_PEER_BINARY;
   bool synchronised_output = false;
 };
 
@@ -66,8 +76,12 @@ Options options_of(int argc, char** argv) {
       options.repetitions = std::atoi(value);
     else if (name == "--ours")
       options.ours = value;
+    else if (name == "--ours-animated")
+      options.ours_animated = value;
     else if (name == "--peer")
       options.peer = value;
+    else if (name == "--c-peer")
+      options.c_peer = value;
   }
   return options;
 }
@@ -94,7 +108,9 @@ std::string percent(std::size_t part, std::size_t whole) {
 int main(int argc, char** argv) {
   const Options options = options_of(argc, argv);
   const bench::Subject ours{"zorbl-edit", options.ours};
+  const bench::Subject ours_animated{"zorbl-edit", options.ours_animated};
   const bench::Subject peer{"ncurses peer", options.peer};
+  const bench::Subject c_peer{"C peer on ncurses", options.c_peer};
   const bench::Setup setup{ZORBL_WRITE_LOG_SHIM, ZORBL_SAMPLE_CFG, ZORBL_BENCH_WORK,
                            options.synchronised_output};
   std::vector<Row> rows;
@@ -107,7 +123,7 @@ int main(int argc, char** argv) {
            std::to_string(options.frames) + " frames)");
   bench::AnimationFigures animation[2];
   {
-    const bench::Subject* subjects[2] = {&ours, &peer};
+    const bench::Subject* subjects[2] = {&ours_animated, &peer};
     std::thread threads[2];
     for (int who = 0; who < 2; ++who) {
       threads[who] = std::thread([&, who] {
@@ -145,15 +161,24 @@ int main(int argc, char** argv) {
          ap.exit_screen ? "measured" : "n/a: " + ap.note, "–", "fewer than ncurses; ≤ 120", Verdict::none});
   }
 
-  progress("start-up, " + std::to_string(options.startup_runs) + " runs each");
-  bench::StartupFigures startup[2];
-  bench::measure_startup(ours, peer, setup, options.startup_runs, startup[0], startup[1]);
+  progress("start-up, " + std::to_string(options.startup_runs) + " runs each of three programs");
+  const std::vector<bench::StartupFigures> startup =
+      bench::measure_startup({ours, peer, c_peer}, setup, options.startup_runs);
   rows.push_back({"Start-up: exec to the complete menu, ms", with_spread(startup[0].milliseconds, 2),
                   with_spread(startup[1].milliseconds, 2),
                   bench::ratio_of(startup[0].milliseconds.median, startup[1].milliseconds.median),
                   "faster than ncurses",
                   verdict_of(startup[0].milliseconds.count > 0 &&
                              startup[0].milliseconds.median < startup[1].milliseconds.median)});
+  // The same runs: ours against the C program.
+  constexpr double c_peer_share = 0.8;
+  rows.push_back(
+      {"Start-up: exec to the complete menu, ms (peer: a C program on ncurses)",
+       with_spread(startup[0].milliseconds, 2), with_spread(startup[2].milliseconds, 2),
+       bench::ratio_of(startup[0].milliseconds.median, startup[2].milliseconds.median),
+       "≤ 0.8 of the C program's",
+       verdict_of(startup[0].milliseconds.count > 0 && startup[2].milliseconds.count > 0 &&
+                  startup[0].milliseconds.median <= c_peer_share * startup[2].milliseconds.median)});
 
   progress("keystroke to picture, " + std::to_string(options.rounds) + " rounds each");
   bench::LatencyFigures latency[2];
@@ -205,6 +230,10 @@ int main(int argc, char** argv) {
                   with_spread(startup[1].peak_kib, 0),
                   bench::ratio_of(startup[0].peak_kib.median, startup[1].peak_kib.median), "– (none set)",
                   Verdict::none});
+  rows.push_back({"Peak resident memory at the menu (VmHWM), KiB (peer: the C program)",
+                  with_spread(startup[0].peak_kib, 0), with_spread(startup[2].peak_kib, 0),
+                  bench::ratio_of(startup[0].peak_kib.median, startup[2].peak_kib.median), "– (none set)",
+                  Verdict::none});
 
   progress("renderer: time per picture in this process");
   const bench::RenderTimes render = bench::time_renderer(options.repetitions);
@@ -214,6 +243,11 @@ int main(int argc, char** argv) {
   // What the figures stand on, in a few lines under the table.
   std::printf("\nMedians with the quartiles in brackets. Machine: %ld cores.\n",
               sysconf(_SC_NPROCESSORS_ONLN));
+  if (ours_animated.path != ours.path)
+    std::printf(
+        "- zorbl-edit's exit screen (bytes, frames, processor) from %s, the same objects linked to take the "
+        "preloaded write log; every other figure from %s\n",
+        ours_animated.path.c_str(), ours.path.c_str());
   for (int who = 0; who < 2; ++who) {
     const auto& a = animation[who];
     std::printf(
@@ -224,10 +258,10 @@ int main(int argc, char** argv) {
         a.sync_bytes_per_frame, a.stream_matches_log ? "matches" : "does not match", a.run_s, a.user_s,
         a.system_s, a.note.empty() ? "" : "; ", a.note.c_str());
   }
-  for (int who = 0; who < 2; ++who) {
+  const char* startup_names[] = {"zorbl-edit", "ncurses peer", "C peer"};
+  for (std::size_t who = 0; who < startup.size(); ++who) {
     if (startup[who].failures > 0)
-      std::printf("- %s: %zu start-ups never showed the menu\n", who == 0 ? "zorbl-edit" : "ncurses peer",
-                  startup[who].failures);
+      std::printf("- %s: %zu start-ups never showed the menu\n", startup_names[who], startup[who].failures);
   }
   std::printf("- number scan inputs: %zu ties, %zu overflows\n", agreement.ties, agreement.overflows);
   std::printf(

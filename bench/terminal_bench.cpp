@@ -258,31 +258,32 @@ StartupSample start_once(const Subject& subject, const Setup& setup, const std::
 
 }  // namespace
 
-void measure_startup(const Subject& ours, const Subject& peer, const Setup& setup, int runs,
-                     StartupFigures& ours_figures, StartupFigures& peer_figures) {
+std::vector<StartupFigures> measure_startup(const std::vector<Subject>& subjects, const Setup& setup,
+                                            int runs) {
   const std::string directory = run_directory(setup);
-  std::vector<double> times[2], peaks[2];
-  StartupFigures* figures[2] = {&ours_figures, &peer_figures};
-  const Subject* subjects[2] = {&ours, &peer};
-  // One warm-up run each, so that both start from a warm page cache.
-  for (const Subject* s : subjects) start_once(*s, setup, directory);
+  const std::size_t n = subjects.size();
+  std::vector<StartupFigures> figures(n);
+  std::vector<std::vector<double>> times(n), peaks(n);
+  // One warm-up run each, so that all start from a warm page cache.
+  for (const Subject& s : subjects) start_once(s, setup, directory);
   for (int run = 0; run < runs; ++run) {
-    for (int who = 0; who < 2; ++who) {
-      // Alternating, so that a busy moment of the machine falls on both alike.
-      const int which = (run % 2 == 0) ? who : 1 - who;
-      const StartupSample sample = start_once(*subjects[which], setup, directory);
+    for (std::size_t place = 0; place < n; ++place) {
+      // Rotated, so that a busy moment of the machine falls on all alike.
+      const std::size_t which = (static_cast<std::size_t>(run) + place) % n;
+      const StartupSample sample = start_once(subjects[which], setup, directory);
       if (!sample.milliseconds) {
-        ++figures[which]->failures;
+        ++figures[which].failures;
         continue;
       }
       times[which].push_back(*sample.milliseconds);
       peaks[which].push_back(static_cast<double>(sample.peak_kib));
     }
   }
-  for (int who = 0; who < 2; ++who) {
-    figures[who]->milliseconds = spread_of(times[who]);
-    figures[who]->peak_kib = spread_of(peaks[who]);
+  for (std::size_t who = 0; who < n; ++who) {
+    figures[who].milliseconds = spread_of(times[who]);
+    figures[who].peak_kib = spread_of(peaks[who]);
   }
+  return figures;
 }
 
 namespace {

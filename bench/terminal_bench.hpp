@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "bench/statistics.hpp"
 
@@ -52,9 +53,10 @@ struct StartupFigures {
   std::size_t failures = 0;
 };
 
-// Runs `ours` and `peer` alternately `runs` times each.
-void measure_startup(const Subject& ours, const Subject& peer, const Setup& setup, int runs,
-                     StartupFigures& ours_figures, StartupFigures& peer_figures);
+// Runs the subjects in turn, `runs` times each, the order rotated from one round to the next so that
+// each takes every place equally often; gives their figures in the subjects' order.
+std::vector<StartupFigures> measure_startup(const std::vector<Subject>& subjects, const Setup& setup,
+                                            int runs);
 
 struct LatencyFigures {
   std::optional<Spread> menu_key_us;    // "7" on the menu to "Try again!" on the screen

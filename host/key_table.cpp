@@ -176,13 +176,6 @@ constexpr std::uint32_t last_modifier_code = 57454;
 constexpr unsigned lock_modifiers = 64 | 128;
 constexpr unsigned foreign_modifiers = modifier::super | 16 | 32;  // super, hyper, meta
 
-// One form of a key that a terminal sends: its bytes, the key, and the modifiers the form carries.
-struct KeyForm {
-  std::string bytes;
-  PcKey key;
-  unsigned modifiers;
-};
-
 // The keys that terminals send as sequences. A letter gives `CSI letter` and `SS3 letter`, a number
 // gives `CSI number ~`; each with xterm's modifiers (`CSI 1;5D`, `CSI 15;2~`) and, for the numbers,
 // rxvt's suffixes ($ Shift, ^ Ctrl, @ Ctrl-Shift).
@@ -237,76 +230,134 @@ constexpr KeypadForm keypad_application_forms[] = {
     {'y', 9}, {'n', 10}, {'o', 11}, {'j', 12}, {'m', 13}, {'k', 14}, {'M', 15}, {'X', 16}, {'l', 17},
 };
 
-std::string text(std::string_view a, std::string_view b = "", std::string_view c = "") {
-  std::string out(a);
-  out.append(b);
-  out.append(c);
-  return out;
-}
+// The bytes of one form, held in place so that the forms can be listed while the program is compiled.
+// The longest is Escape before a sequence of seven bytes (`CSI 15;8~`).
+class FormBytes {
+ public:
+  constexpr FormBytes() = default;
+  constexpr explicit FormBytes(std::string_view text) { *this << text; }
 
-std::vector<KeyForm> sequence_forms() {
-  std::vector<KeyForm> forms;
-  auto add = [&forms](std::string bytes, const PcKey& key, unsigned modifiers) {
-    forms.push_back(KeyForm{std::move(bytes), key, modifiers});
-  };
+  constexpr FormBytes& operator<<(std::string_view text) {
+    for (char c : text) bytes_.at(size_++) = c;  // at(): a longer form stops the compilation
+    return *this;
+  }
+  constexpr FormBytes& operator<<(char c) { return *this << std::string_view(&c, 1); }
+  constexpr FormBytes& operator<<(unsigned number) {
+    if (number >= 10) *this << number / 10;
+    return *this << static_cast<char>('0' + number % 10);
+  }
+  constexpr FormBytes& operator<<(int number) { return *this << static_cast<unsigned>(number); }
+
+  constexpr std::string_view view() const { return {bytes_.data(), size_}; }
+  // The bytes as two numbers whose order is the bytes' order: the first eight bytes and the rest,
+  // the first byte highest, zeros behind the end. No form holds a zero byte, so a form that begins
+  // another sorts before it, as a string does.
+  constexpr std::pair<std::uint64_t, std::uint64_t> sort_key() const {
+    std::uint64_t high = 0, low = 0;
+    for (std::size_t at = 0; at < 8; ++at) high = high << 8 | static_cast<std::uint8_t>(bytes_[at]);
+    for (std::size_t at = 8; at < 16; ++at)
+      low = low << 8 | (at < bytes_.size() ? static_cast<std::uint8_t>(bytes_[at]) : 0);
+    return {high, low};
+  }
+
+ private:
+  std::array<char, 10> bytes_{};
+  std::size_t size_ = 0;
+};
+
+// Calls `add(bytes, key, modifiers)` for each form of a key that terminals send as a sequence, in
+// the order of their precedence: where two forms have the same bytes, the first one counts.
+template <typename Add>
+constexpr void for_each_sequence_form(Add&& add) {
   for (const SequenceKey& key : sequence_keys) {
-    const std::string letter = key.letter != 0 ? std::string(1, key.letter) : std::string();
     for (unsigned parameter = 1; parameter <= 8; ++parameter) {
       const unsigned modifiers = parameter - 1;
-      const std::string m = std::to_string(parameter);
-      if (!letter.empty()) {
+      if (key.letter != 0) {
         if (parameter == 1) {
-          add(text(csi, letter), key.key, 0);
-          add(text(ss3, letter), key.key, 0);
+          add(FormBytes(csi) << key.letter, key.key, 0);
+          add(FormBytes(ss3) << key.letter, key.key, 0);
         }
-        add(text(csi, "1;" + m, letter), key.key, modifiers);
+        add(FormBytes(csi) << "1;" << parameter << key.letter, key.key, modifiers);
         // Older VTE and xterm put the modifiers into the SS3 form.
-        add(text(ss3, "1;" + m, letter), key.key, modifiers);
-        if (parameter > 1) add(text(ss3, m, letter), key.key, modifiers);
+        add(FormBytes(ss3) << "1;" << parameter << key.letter, key.key, modifiers);
+        if (parameter > 1) add(FormBytes(ss3) << parameter << key.letter, key.key, modifiers);
       }
       for (int number : {key.number, key.rxvt_number}) {
         if (number == 0) continue;
-        const std::string n = std::to_string(number);
-        if (parameter == 1) add(text(csi, n, "~"), key.key, 0);
-        add(text(csi, n + ";" + m, "~"), key.key, modifiers);
+        if (parameter == 1) add(FormBytes(csi) << number << '~', key.key, 0);
+        add(FormBytes(csi) << number << ';' << parameter << '~', key.key, modifiers);
       }
     }
     for (int number : {key.number, key.rxvt_number}) {
       if (number == 0) continue;
-      const std::string n = std::to_string(number);
-      add(text(csi, n, "$"), key.key, modifier::shift);
-      add(text(csi, n, "^"), key.key, modifier::ctrl);
-      add(text(csi, n, "@"), key.key, modifier::ctrl | modifier::shift);
+      add(FormBytes(csi) << number << '$', key.key, modifier::shift);
+      add(FormBytes(csi) << number << '^', key.key, modifier::ctrl);
+      add(FormBytes(csi) << number << '@', key.key, modifier::ctrl | modifier::shift);
     }
-    if (!key.own_form.empty()) add(std::string(key.own_form), key.key, 0);
+    if (!key.own_form.empty()) add(FormBytes(key.own_form), key.key, 0);
   }
   // rxvt: Shift with the arrows is CSI and a small letter, Ctrl with them SS3 and a small letter.
   constexpr std::pair<char, PcKey> rxvt_arrows[] = {
       {'a', up_key}, {'b', down_key}, {'c', right_key}, {'d', left_key}};
   for (const auto& [letter, key] : rxvt_arrows) {
-    add(text(csi, std::string(1, letter)), key, modifier::shift);
-    add(text(ss3, std::string(1, letter)), key, modifier::ctrl);
+    add(FormBytes(csi) << letter, key, modifier::shift);
+    add(FormBytes(ss3) << letter, key, modifier::ctrl);
   }
   for (int index = 0; index < 8; ++index) {
-    const std::string n = std::to_string(shifted_function_numbers[index]);
-    add(text(csi, n, "~"), function_key(3 + index), modifier::shift);
-    add(text(csi, n, "^"), function_key(3 + index), modifier::ctrl | modifier::shift);
+    const int number = shifted_function_numbers[index];
+    add(FormBytes(csi) << number << '~', function_key(3 + index), modifier::shift);
+    add(FormBytes(csi) << number << '^', function_key(3 + index), modifier::ctrl | modifier::shift);
   }
-  add(text(csi, "Z"), tab_key, modifier::shift);
+  add(FormBytes(csi) << 'Z', tab_key, modifier::shift);
   for (const KeypadForm& form : keypad_application_forms) {
-    add(text(ss3, std::string(1, form.final)), keypad_keys[form.keypad_index], 0);
+    add(FormBytes(ss3) << form.final, keypad_keys[form.keypad_index], 0);
   }
-  return forms;
 }
+
+// A form of the table of sequences with its key.
+struct SequenceEntry {
+  FormBytes bytes;
+  Keystroke key;
+};
+
+// Every form listed above, and each again behind Escape, which is how rxvt and screen send Alt with
+// them.
+constexpr std::size_t sequence_entry_count = [] {
+  std::size_t count = 0;
+  for_each_sequence_form([&count](const FormBytes&, const PcKey&, unsigned) { count += 2; });
+  return count;
+}();
+
+// The sequences sorted by their bytes, the first listed of equal ones first: made while the program
+// is compiled, since they do not depend on the terminal, and making them at run time would cost every
+// start-up about a third of a millisecond.
+constexpr std::array<SequenceEntry, sequence_entry_count> sorted_sequences = [] {
+  std::array<SequenceEntry, sequence_entry_count> listed{};
+  std::size_t next = 0;
+  for_each_sequence_form([&listed, &next](const FormBytes& bytes, const PcKey& key, unsigned modifiers) {
+    listed[next++] = SequenceEntry{bytes, key.with(modifiers)};
+    listed[next++] = SequenceEntry{FormBytes("\x1b") << bytes.view(), key.with(modifiers | modifier::alt)};
+  });
+  // Sorted by place in the list, compared by bytes as two numbers: the compiler's budget for a
+  // constant evaluation (clang's steps) does not stretch to comparing strings in a sort of a thousand.
+  std::array<std::uint16_t, sequence_entry_count> order{};
+  for (std::size_t at = 0; at < order.size(); ++at) order[at] = static_cast<std::uint16_t>(at);
+  std::array<std::pair<std::uint64_t, std::uint64_t>, sequence_entry_count> keys{};
+  for (std::size_t at = 0; at < keys.size(); ++at) {
+    // The keys' order is the bytes' order only for forms without a zero byte: one with it would
+    // stop the compilation here.
+    if (listed[at].bytes.view().find('\0') != std::string_view::npos) throw "a sequence with a zero byte";
+    keys[at] = listed[at].bytes.sort_key();
+  }
+  std::sort(order.begin(), order.end(), [&keys](std::uint16_t a, std::uint16_t b) {
+    return keys[a] < keys[b] || (keys[a] == keys[b] && a < b);
+  });
+  std::array<SequenceEntry, sequence_entry_count> sorted{};
+  for (std::size_t at = 0; at < sorted.size(); ++at) sorted[at] = listed[order[at]];
+  return sorted;
+}();
 
 }  // namespace
-
-console::Keystroke PcKey::with(unsigned modifiers) const {
-  if ((modifiers & modifier::alt) != 0) return with_alt;
-  if ((modifiers & modifier::ctrl) != 0) return with_ctrl;
-  if ((modifiers & modifier::shift) != 0) return shifted;
-  return plain;
-}
 
 bool usable_erase_character(std::uint8_t erase_character) {
   return erase_character != 0 && erase_character != 0x1B &&
@@ -384,9 +435,13 @@ console::Keystroke alt_with_byte(std::uint8_t byte, std::uint8_t erase_character
 }
 
 KeyTable::KeyTable(std::uint8_t erase_character) {
-  std::map<std::string, console::Keystroke> table;
-  // The first form listed for a sequence is the one that counts.
-  auto add = [&table](std::string bytes, console::Keystroke key) { table.emplace(std::move(bytes), key); };
+  // What depends on the terminal's erase character is listed here, before the sequences, and so
+  // takes precedence over them where the bytes are the same.
+  std::vector<KeyEntry> listed;
+  listed.reserve(4 + 0x80);
+  auto add = [&listed](std::string bytes, console::Keystroke key) {
+    listed.push_back(KeyEntry{std::move(bytes), key});
+  };
 
   // Single bytes that need a rule; every other byte below 128 is the character of its code.
   // The erase character comes from termios rather than terminfo: the terminfo backspace entry is
@@ -400,21 +455,28 @@ KeyTable::KeyTable(std::uint8_t erase_character) {
   // second Escape (rxvt's Alt with a cursor key); the decoder decides them by their ends.
   for (int byte = 0; byte < 0x80; ++byte) {
     if (byte == '[' || byte == 'O' || byte == 'P' || byte == ']' || byte == 0x1B) continue;
-    add(text("\x1b", std::string(1, static_cast<char>(byte))),
+    add(std::string{'\x1b', static_cast<char>(byte)},
         alt_with_byte(static_cast<std::uint8_t>(byte), erase_character));
   }
+  std::stable_sort(listed.begin(), listed.end(),
+                   [](const KeyEntry& a, const KeyEntry& b) { return a.bytes < b.bytes; });
 
-  // The sequences, and each again behind Escape, which is how rxvt and screen send Alt with them.
-  for (const KeyForm& form : sequence_forms()) {
-    add(form.bytes, form.key.with(form.modifiers));
-    add(text("\x1b", form.bytes), form.key.with(form.modifiers | modifier::alt));
+  // Both lists merged in the order of their bytes, each sequence once: the first listed counts.
+  entries_.reserve(listed.size() + sorted_sequences.size());
+  auto take = [this](std::string_view bytes, console::Keystroke key) {
+    if (!entries_.empty() && entries_.back().bytes == bytes) return;
+    entries_.push_back(KeyEntry{std::string(bytes), key});
+  };
+  auto here = listed.begin();
+  for (const SequenceEntry& sequence : sorted_sequences) {
+    for (; here != listed.end() && here->bytes <= sequence.bytes.view(); ++here) take(here->bytes, here->key);
+    take(sequence.bytes.view(), sequence.key);
   }
+  for (; here != listed.end(); ++here) take(here->bytes, here->key);
 
-  entries_.reserve(table.size());
-  for (auto& [bytes, key] : table) {
-    longest_ = std::max(longest_, bytes.size());
-    first_bytes_[static_cast<std::uint8_t>(bytes[0])] = true;
-    entries_.push_back(KeyEntry{bytes, key});
+  for (const KeyEntry& entry : entries_) {
+    longest_ = std::max(longest_, entry.bytes.size());
+    first_bytes_[static_cast<std::uint8_t>(entry.bytes[0])] = true;
   }
 }
 

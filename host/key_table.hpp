@@ -31,7 +31,12 @@ struct PcKey {
   console::Keystroke with_ctrl;
   console::Keystroke with_alt;
 
-  console::Keystroke with(unsigned modifiers) const;
+  constexpr console::Keystroke with(unsigned modifiers) const {
+    if ((modifiers & modifier::alt) != 0) return with_alt;
+    if ((modifiers & modifier::ctrl) != 0) return with_ctrl;
+    if ((modifiers & modifier::shift) != 0) return shifted;
+    return plain;
+  }
 };
 
 // The keystroke of a key named by its code in the keyboard protocol (`CSI code ; modifiers u`) or in

@@ -2,12 +2,14 @@
 // its file list read with dpkg-deb, and, where the test runs as root, installed into a throwaway
 // root with dpkg and removed again. The machine's own package database is never touched.
 
+#include <elf.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -172,8 +174,46 @@ TEST_F(Package, HoldsExactlyTheProgramItsManualPageAndCompletionAsAGame) {
   EXPECT_EQ(field("Package"), "zorbl-edit");
   EXPECT_EQ(field("Section"), "games");
   EXPECT_NE(field("Maintainer").find('@'), std::string::npos);
+#if ZORBL_STATIC_PROGRAM
+  // Linked statically, the program loads no library: the package depends on no other.
+  EXPECT_EQ(field("Depends"), "");
+#else
   EXPECT_NE(field("Depends").find("libc6"), std::string::npos);
+#endif
 }
+
+#if ZORBL_STATIC_PROGRAM
+// The ELF program headers of a 64-bit executable, or nothing where the file is not one.
+std::vector<Elf64_Phdr> program_headers(const std::string& image) {
+  Elf64_Ehdr header;
+  if (image.size() < sizeof header) return {};
+  std::memcpy(&header, image.data(), sizeof header);
+  if (std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0 || header.e_ident[EI_CLASS] != ELFCLASS64) return {};
+  std::vector<Elf64_Phdr> headers(header.e_phnum);
+  for (std::size_t i = 0; i < headers.size(); ++i) {
+    const std::size_t at = header.e_phoff + i * header.e_phentsize;
+    if (at + sizeof(Elf64_Phdr) > image.size()) return {};
+    std::memcpy(&headers[i], image.data() + at, sizeof(Elf64_Phdr));
+  }
+  return headers;
+}
+
+// The program in the package runs without the dynamic loader (no interpreter is named), so no
+// shared library is loaded at its start; and it is position-independent, so its addresses are
+// randomised as a PIE's are.
+TEST_F(Package, ProgramIsStaticAndPositionIndependent) {
+  const fs::path unpacked = work_.path() / "unpacked";
+  const CommandResult extracted = run({"dpkg-deb", "--extract", deb_.string(), unpacked.string()});
+  ASSERT_EQ(extracted.status, 0) << extracted.output;
+  const std::string image = read_file(unpacked / installed_program);
+  const std::vector<Elf64_Phdr> headers = program_headers(image);
+  ASSERT_FALSE(headers.empty()) << "not a 64-bit ELF program";
+  for (const Elf64_Phdr& h : headers) EXPECT_NE(h.p_type, static_cast<Elf64_Word>(PT_INTERP));
+  Elf64_Ehdr header;
+  std::memcpy(&header, image.data(), sizeof header);
+  EXPECT_EQ(header.e_type, ET_DYN);
+}
+#endif
 
 // dpkg with --root keeps its database, its log and the files under the throwaway root. The
 // libraries the program depends on are not in that empty database, hence --force-depends.

@@ -667,6 +667,21 @@ TEST(KeyDecoder, RandomBytesDecodeTheSameWhereverCut) {
 
 // --- The table's lookup ---------------------------------------------------------------------------
 
+// The lookup's binary search needs the entries in the order of their bytes, each once, whatever the
+// erase character adds to them.
+TEST(KeyTable, EntriesAreSortedAndEachOnce) {
+  for (const std::uint8_t erase : std::initializer_list<std::uint8_t>{0x7F, 0x08, 0x17, 0x00, '#'}) {
+    const KeyTable table(erase);
+    const std::vector<KeyEntry>& entries = table.entries();
+    ASSERT_FALSE(entries.empty());
+    for (std::size_t i = 1; i < entries.size(); ++i) {
+      EXPECT_LT(entries[i - 1].bytes, entries[i].bytes)
+          << "erase " << int{erase} << ": " << printable(entries[i - 1].bytes) << " before "
+          << printable(entries[i].bytes);
+    }
+  }
+}
+
 TEST(KeyTable, LookupIsCompletePartialOrNone) {
   const KeyTable table(127);
   using Kind = KeyMatch::Kind;
