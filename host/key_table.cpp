@@ -308,6 +308,10 @@ console::Keystroke PcKey::with(unsigned modifiers) const {
   return plain;
 }
 
+PcKey function_pc_key(int number) {
+  return function_key(number);
+}
+
 bool usable_erase_character(std::uint8_t erase_character) {
   return erase_character != 0 && erase_character != 0x1B &&
          (erase_character < 0x20 || erase_character == 0x7F);
