@@ -2,6 +2,8 @@
 # every test in a normal and in a sanitizer build and every fuzz target briefly; `make fuzz` runs the
 # fuzz targets for longer (FUZZ_SECONDS each), `make bench` the benchmarks. `make install PREFIX=...`
 # installs it, `make package` makes the Debian package in build/, `make screenshots` draws docs/*.svg.
+# `make windows` cross-builds the Windows program with mingw-w64, `make windows-package` its zip;
+# `make test-windows` (part of `make test`) runs its tests under wine.
 
 BUILD ?= build
 SANITIZE_BUILD ?= build-asan
@@ -13,8 +15,13 @@ FUZZ_TARGETS ?= number_scan key_decoder editor
 FUZZ_SECONDS ?= 60
 # The short run of every target inside `make test`: about a minute in all.
 FUZZ_TEST_SECONDS ?= 20
+WINDOWS_BUILD ?= build-windows
+# What the Windows build and its tests need: the cross compiler, wine to run the tests, zip and
+# groff (the manual as text) for the package.
+WINDOWS_DEPS ?= g++-mingw-w64-x86-64-posix wine64 zip groff-base
 
-.PHONY: all build run test test-normal test-sanitize test-fuzz deps fuzz-deps fuzz-build fuzz bench clean install package screenshots
+.PHONY: all build run test test-normal test-sanitize test-fuzz deps fuzz-deps fuzz-build fuzz bench clean install package screenshots \
+  windows windows-deps windows-package test-windows
 
 all: build
 
@@ -35,16 +42,40 @@ run: build
 	cp examples/zorbl.cfg $(BUILD)/demo/zorbl.cfg
 	cd $(BUILD)/demo && ../zorbl-edit
 
-test: deps test-normal test-sanitize test-fuzz
+test: deps test-normal test-sanitize test-fuzz test-windows
 
 test-normal: $(BUILD)/build.ninja
 	cmake --build $(BUILD)
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -LE windows
 
 test-sanitize: $(SANITIZE_BUILD)/build.ninja
 	cmake --build $(SANITIZE_BUILD)
 	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(JOBS)
+
+# The Windows program, cross-built with mingw-w64 and linked statically: build-windows/zorbl-edit.exe.
+windows-deps:
+	@scripts/install-deps $(WINDOWS_DEPS)
+
+$(WINDOWS_BUILD)/build.ninja:
+	cmake -S . -B $(WINDOWS_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake
+
+windows: windows-deps $(WINDOWS_BUILD)/build.ninja
+	cmake --build $(WINDOWS_BUILD) --target zorbl-edit
+
+# build-windows/zorbl-edit-VERSION-windows-x64.zip: the program, a README for Windows users, the manual.
+windows-package: windows
+	cmake --build $(WINDOWS_BUILD) --target zorbl-windows-package
+
+# The Windows tests under wine: the unit tests cross-built in build-windows, then the end-to-end
+# tests, which run the .exe on a pseudo-terminal from the native build.
+test-windows: windows $(BUILD)/build.ninja
+	cmake --build $(WINDOWS_BUILD)
+	ctest --test-dir $(WINDOWS_BUILD) --output-on-failure -j $(JOBS)
+	cmake -S . -B $(BUILD) -DZORBL_WINDOWS_BUILD=$(abspath $(WINDOWS_BUILD))
+	cmake --build $(BUILD) --target e2e_windows_tests
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -L windows
 
 # The benchmarks, in a build of their own: one table of our figures beside the peers'.
 bench:
@@ -85,4 +116,4 @@ screenshots: $(BUILD)/build.ninja
 	$(BUILD)/tools/screenshots/zorbl-screenshots $(BUILD)/zorbl-edit examples/zorbl.cfg docs
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD) $(WINDOWS_BUILD)
