@@ -227,5 +227,46 @@ TEST_F(WindowsProgram, KeysFromARedirectedInputAreItsBytes) {
   EXPECT_EQ(game.setting_byte(editor::field::league), 3);
 }
 
+TEST_F(WindowsProgram, AWindowSmallerThanTheGridShowsWhatFitsAndTheSizeItNeeds) {
+  // Wine's console takes the terminal's size at its start and does not follow a resize later (it
+  // sends no window size event), so the smaller window is one from the start; a resize while the
+  // program runs is tested through the cell model.
+  testing_support::PtyOptions run = options();
+  run.rows = 20;
+  run.columns = 70;
+  PtySession session(run);
+  ASSERT_TRUE(
+      session.wait_for_text(20, 1, "zorbl-edit needs a terminal of 80x25; this one is 70x20", wine_timeout));
+  const VtermScreen& screen = session.screen();
+  EXPECT_EQ(screen.row_text(1), std::string(e2e::title_banner).substr(0, 70));
+  EXPECT_EQ(screen.row_text(11, 25, 33), menu_prompt);
+  EXPECT_EQ(screen.scrolled_lines(), 0);
+  session.send("\r");
+  EXPECT_EQ(session.press_until_exit("x", wine_timeout), ExitStatus::exit_code(0));
+}
+
+TEST_F(WindowsProgram, TheEndGivesTheCursorBack) {
+  PtySession session(options());
+  ASSERT_TRUE(wait_for_menu(session));
+  EXPECT_FALSE(session.screen().cursor_visible());
+  session.send("\r");
+  EXPECT_EQ(session.press_until_exit("x", wine_timeout), ExitStatus::exit_code(0));
+  EXPECT_TRUE(session.screen().cursor_visible());
+  EXPECT_TRUE(session.modes_given_back());
+}
+
+TEST_F(WindowsProgram, ACrashGivesTheCursorBackAndEndsWithTheExceptionsCode) {
+  testing_support::PtyOptions run = options();
+  run.arguments = {ZORBL_WINDOWS_CRASHING_EXE};
+  PtySession session(run);
+  ASSERT_TRUE(session.wait_for_text(1, 1, "Any key crashes the program", wine_timeout));
+  EXPECT_FALSE(session.screen().cursor_visible());
+  session.send("x");
+  // STATUS_ACCESS_VIOLATION, 0xC0000005, of which a Unix exit status keeps the low byte.
+  EXPECT_EQ(session.wait_exit(wine_timeout), ExitStatus::exit_code(5));
+  EXPECT_TRUE(session.screen().cursor_visible()) << "the crash filter showed the cursor again";
+  EXPECT_TRUE(session.modes_given_back());
+}
+
 }  // namespace
 }  // namespace e2e_windows

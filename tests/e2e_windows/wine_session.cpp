@@ -26,11 +26,14 @@ std::string wine_prefix() {
 namespace {
 
 std::map<std::string, std::string> wine_environment() {
-  std::map<std::string, std::string> environment{{"TERM", "xterm-256color"},
-                                                 {"LANG", "C.UTF-8"},
-                                                 {"WINEPREFIX", wine_prefix()},
-                                                 {"WINEDEBUG", "-all"},
-                                                 {"WINEDLLOVERRIDES", "mscoree,mshtml="}};
+  std::map<std::string, std::string> environment{
+      {"TERM", "xterm-256color"},
+      {"LANG", "C.UTF-8"},
+      {"WINEPREFIX", wine_prefix()},
+      {"WINEDEBUG", "-all"},
+      // No offer to install Mono or Gecko into a new prefix, and no debugger after a crash: the
+      // process ends with the exception's code, as on Windows without a debugger.
+      {"WINEDLLOVERRIDES", "mscoree,mshtml=;winedbg.exe=d"}};
   for (const char* name : {"PATH", "HOME", "USER", "TMPDIR"}) {
     if (const char* value = std::getenv(name)) environment.emplace(name, value);
   }
