@@ -49,15 +49,27 @@ void ConsoleDisplay::resize() {
   const auto [rows, columns] = console_.window_size();
   renderer_.set_terminal_size(rows, columns);
   cells_.clear();
+  written_.reset();
   if (!shown_) return;
   const console::ConsoleState picture = *shown_;
   present(picture);
 }
 
 void ConsoleDisplay::present_cells(const console::ConsoleState& state) {
+  // The exit screen presents each frame twice (after the frame, and when it polls the keyboard); on
+  // a console each question is a call into the console's host, so an unchanged picture makes none.
+  if (written_ && written_->cells == state.cells && written_->cursor_visible == state.cursor_visible &&
+      written_->cursor_shape == state.cursor_shape && written_->cursor_row == state.cursor_row &&
+      written_->cursor_column == state.cursor_column) {
+    return;
+  }
+  written_ = state;
   const HANDLE output = console_.output();
-  const auto [rows, columns] = console_.window_size();
-  const COORD origin = console_.window_origin();
+  // One question to the console per picture: where its window stands and how large it is.
+  const WindowsConsole::Window window = console_.window();
+  const int rows = window.rows;
+  const int columns = window.columns;
+  const COORD origin = window.origin;
   std::vector<LegacyCell> cells = legacy_cells(state, rows, columns);
   if (cells != cells_ || rows != rows_ || columns != columns_) {
     std::vector<CHAR_INFO> buffer(cells.size());

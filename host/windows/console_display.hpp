@@ -43,6 +43,8 @@ class ConsoleDisplay final : public console::Display {
   int columns_ = 0;
   std::optional<CONSOLE_CURSOR_INFO> cursor_;
   COORD cursor_at_{-1, -1};
+  // The grid last written cell by cell; a picture of the same grid asks the console nothing.
+  std::optional<console::ConsoleState> written_;
 };
 
 }  // namespace host

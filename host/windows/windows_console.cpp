@@ -123,22 +123,14 @@ void WindowsConsole::write_utf8(std::string_view bytes) {
   }
 }
 
-std::pair<int, int> WindowsConsole::window_size() const {
+WindowsConsole::Window WindowsConsole::window() const {
   CONSOLE_SCREEN_BUFFER_INFO info{};
   if (output_ != INVALID_HANDLE_VALUE && GetConsoleScreenBufferInfo(output_, &info)) {
     const int rows = info.srWindow.Bottom - info.srWindow.Top + 1;
     const int columns = info.srWindow.Right - info.srWindow.Left + 1;
-    if (rows > 0 && columns > 0) return {rows, columns};
+    if (rows > 0 && columns > 0) return Window{COORD{info.srWindow.Left, info.srWindow.Top}, rows, columns};
   }
-  return {25, 80};
-}
-
-COORD WindowsConsole::window_origin() const {
-  CONSOLE_SCREEN_BUFFER_INFO info{};
-  if (output_ != INVALID_HANDLE_VALUE && GetConsoleScreenBufferInfo(output_, &info)) {
-    return COORD{info.srWindow.Left, info.srWindow.Top};
-  }
-  return COORD{0, 0};
+  return Window{};
 }
 
 }  // namespace host

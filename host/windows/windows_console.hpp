@@ -40,10 +40,18 @@ class WindowsConsole {
 
   // Writes UTF-8 text to the console; throws ConsoleLost when it cannot.
   void write_utf8(std::string_view bytes);
-  // Rows and columns of the console's window (not of its buffer); 25 by 80 when it cannot tell.
-  std::pair<int, int> window_size() const;
-  // The window's top-left cell in the buffer, for the cell-by-cell output.
-  COORD window_origin() const;
+  // The console's window (not its buffer): its top-left cell in the buffer, its rows and columns;
+  // 25 by 80 at the buffer's start when it cannot tell.
+  struct Window {
+    COORD origin{0, 0};
+    int rows = 25;
+    int columns = 80;
+  };
+  Window window() const;
+  std::pair<int, int> window_size() const {
+    const Window w = window();
+    return {w.rows, w.columns};
+  }
   // The cursor's size as found at start, in percent of the cell.
   int user_cursor_size() const { return saved_cursor_ ? static_cast<int>(saved_cursor_->dwSize) : 25; }
 
