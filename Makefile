@@ -16,9 +16,11 @@ FUZZ_SECONDS ?= 60
 # The short run of every target inside `make test`: about a minute in all.
 FUZZ_TEST_SECONDS ?= 20
 WINDOWS_BUILD ?= build-windows
-# What the Windows build and its tests need: the cross compiler, wine to run the tests, zip and
-# groff (the manual as text) for the package.
-WINDOWS_DEPS ?= g++-mingw-w64-x86-64-posix wine64 zip groff-base
+# What the Windows build needs (the cross compiler), its package (zip, groff for the manual as text)
+# and its tests (wine to run them).
+WINDOWS_DEPS ?= g++-mingw-w64-x86-64-posix
+WINDOWS_PACKAGE_DEPS ?= zip groff-base
+WINDOWS_TEST_DEPS ?= wine64 googletest
 
 .PHONY: all build run test test-normal test-sanitize test-fuzz deps fuzz-deps fuzz-build fuzz bench clean install package screenshots \
   windows windows-deps windows-package test-windows
@@ -66,11 +68,15 @@ windows: windows-deps $(WINDOWS_BUILD)/build.ninja
 
 # build-windows/zorbl-edit-VERSION-windows-x64.zip: the program, a README for Windows users, the manual.
 windows-package: windows
+	@scripts/install-deps $(WINDOWS_PACKAGE_DEPS)
+	cmake -S . -B $(WINDOWS_BUILD)
 	cmake --build $(WINDOWS_BUILD) --target zorbl-windows-package
 
 # The Windows tests under wine: the unit tests cross-built in build-windows, then the end-to-end
 # tests, which run the .exe on a pseudo-terminal from the native build.
 test-windows: windows $(BUILD)/build.ninja
+	@scripts/install-deps $(WINDOWS_TEST_DEPS)
+	cmake -S . -B $(WINDOWS_BUILD)
 	cmake --build $(WINDOWS_BUILD)
 	ctest --test-dir $(WINDOWS_BUILD) --output-on-failure -j $(JOBS)
 	cmake -S . -B $(BUILD) -DZORBL_WINDOWS_BUILD=$(abspath $(WINDOWS_BUILD))
