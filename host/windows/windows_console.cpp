@@ -74,10 +74,9 @@ void WindowsConsole::take_over(bool allow_vt) {
   if (saved_output_mode_) {
     const DWORD vt_mode = (*saved_output_mode_ & ~wrap_at_eol_output) | processed_output |
                           virtual_terminal_processing | disable_newline_auto_return;
-    // Some consoles take the sequences but not the return switch; the renderer never counts on a
-    // line feed's return, so the sequences alone will do.
-    vt_ = allow_vt && (SetConsoleMode(output_, vt_mode) ||
-                       SetConsoleMode(output_, vt_mode & ~disable_newline_auto_return));
+    // The renderer counts on a line feed that only moves down: a console that takes the sequences
+    // but not the switch of the return gets the grid cell by cell instead.
+    vt_ = allow_vt && SetConsoleMode(output_, vt_mode);
     if (vt_) SetConsoleOutputCP(utf8_code_page);
     publish();
     if (saved_cursor_) {
