@@ -217,14 +217,26 @@ TEST_F(WindowsProgram, CtrlCAtThePromptIsABreakWithStatusZeroAndTheFileUntouched
 }
 
 TEST_F(WindowsProgram, KeysFromARedirectedInputAreItsBytes) {
-  game.directory.write_file("keys", "217\r33\r");
-  testing_support::PtyOptions run = options();
-  run.input = testing_support::Stream::file;
-  run.input_file = game.directory / "keys";
-  PtySession session(run);
-  EXPECT_EQ(session.wait_exit(wine_timeout), ExitStatus::exit_code(0));
-  EXPECT_EQ(game.setting_byte(editor::field::hog_count), 17);
-  EXPECT_EQ(game.setting_byte(editor::field::league), 3);
+  for (const auto stream : {testing_support::Stream::file, testing_support::Stream::pipe}) {
+    const bool from_file = stream == testing_support::Stream::file;
+    game.directory.write_file("zorbl.cfg", original);
+    const std::string keys = from_file ? "217\r33\r" : "29\r31\r";
+    testing_support::PtyOptions run = options();
+    run.input = stream;
+    if (from_file) {
+      game.directory.write_file("keys", keys);
+      run.input_file = game.directory / "keys";
+    }
+    PtySession session(run);
+    if (!from_file) {
+      session.write_input(keys);
+      session.close_input();
+    }
+    EXPECT_EQ(session.wait_exit(wine_timeout), ExitStatus::exit_code(0)) << (from_file ? "file" : "pipe");
+    EXPECT_EQ(game.setting_byte(editor::field::hog_count), from_file ? 17 : 9)
+        << (from_file ? "file" : "pipe");
+    EXPECT_EQ(game.setting_byte(editor::field::league), from_file ? 3 : 1) << (from_file ? "file" : "pipe");
+  }
 }
 
 TEST_F(WindowsProgram, AWindowSmallerThanTheGridShowsWhatFitsAndTheSizeItNeeds) {
