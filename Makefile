@@ -20,7 +20,7 @@ WINDOWS_BUILD ?= build-windows
 # and its tests (wine to run them).
 WINDOWS_DEPS ?= g++-mingw-w64-x86-64-posix
 WINDOWS_PACKAGE_DEPS ?= zip groff-base
-WINDOWS_TEST_DEPS ?= wine64 googletest
+WINDOWS_TEST_DEPS ?= wine64 googletest unzip
 
 .PHONY: all build run test test-normal test-sanitize test-fuzz deps fuzz-deps fuzz-build fuzz bench clean install package screenshots \
   windows windows-deps windows-package test-windows
@@ -73,11 +73,12 @@ windows-package: windows
 	cmake --build $(WINDOWS_BUILD) --target zorbl-windows-package
 
 # The Windows tests under wine: the unit tests cross-built in build-windows, then the end-to-end
-# tests, which run the .exe on a pseudo-terminal from the native build.
+# and package tests, which run the .exe on a pseudo-terminal from the native build.
 test-windows: windows $(BUILD)/build.ninja
-	@scripts/install-deps $(WINDOWS_TEST_DEPS)
+	@scripts/install-deps $(WINDOWS_TEST_DEPS) $(WINDOWS_PACKAGE_DEPS)
 	cmake -S . -B $(WINDOWS_BUILD)
 	cmake --build $(WINDOWS_BUILD)
+	cmake --build $(WINDOWS_BUILD) --target zorbl-windows-package
 	ctest --test-dir $(WINDOWS_BUILD) --output-on-failure -j $(JOBS)
 	cmake -S . -B $(BUILD) -DZORBL_WINDOWS_BUILD=$(abspath $(WINDOWS_BUILD))
 	cmake --build $(BUILD) --target e2e_windows_tests
