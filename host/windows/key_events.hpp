@@ -51,7 +51,6 @@ constexpr std::uint16_t insert = 0x2D;
 constexpr std::uint16_t del = 0x2E;
 constexpr std::uint16_t left_windows = 0x5B;
 constexpr std::uint16_t right_windows = 0x5C;
-constexpr std::uint16_t apps = 0x5D;
 constexpr std::uint16_t numpad0 = 0x60;  // to numpad9 = 0x69
 constexpr std::uint16_t multiply = 0x6A;
 constexpr std::uint16_t add = 0x6B;
@@ -59,9 +58,8 @@ constexpr std::uint16_t separator = 0x6C;
 constexpr std::uint16_t subtract = 0x6D;
 constexpr std::uint16_t decimal = 0x6E;
 constexpr std::uint16_t divide = 0x6F;
-constexpr std::uint16_t f1 = 0x70;  // to F24 = 0x87
+constexpr std::uint16_t f1 = 0x70;  // F2 to F24 follow it
 constexpr std::uint16_t f12 = 0x7B;
-constexpr std::uint16_t f24 = 0x87;
 constexpr std::uint16_t num_lock = 0x90;
 constexpr std::uint16_t scroll = 0x91;
 constexpr std::uint16_t left_shift = 0xA0;  // to right Alt = 0xA5
