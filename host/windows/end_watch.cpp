@@ -37,7 +37,9 @@ void write_vt(HANDLE output, const wchar_t* text) {
   WriteConsoleW(output, text, static_cast<DWORD>(wcslen(text)), &written, nullptr);
 }
 
-BOOL WINAPI control_handler(DWORD event) {
+}  // namespace
+
+BOOL WINAPI console_control_handler(DWORD event) {
   const ConsoleEventAction action = console_event_action(event);
   switch (action.kind) {
     case ConsoleEventAction::Kind::ctrl_c_key:
@@ -64,6 +66,8 @@ BOOL WINAPI control_handler(DWORD event) {
   }
   return FALSE;
 }
+
+namespace {
 
 LONG WINAPI crash_filter(EXCEPTION_POINTERS* exception) {
   emergency_restore();
@@ -96,7 +100,7 @@ EndWatch::EndWatch() {
   if (!end_event) end_event = CreateEventW(nullptr, TRUE, FALSE, nullptr);
   if (!key_event) key_event = CreateEventW(nullptr, FALSE, FALSE, nullptr);
   ResetEvent(end_event);
-  SetConsoleCtrlHandler(control_handler, TRUE);
+  SetConsoleCtrlHandler(console_control_handler, TRUE);
   previous_filter = SetUnhandledExceptionFilter(crash_filter);
   timer_ = CreateWaitableTimerExW(nullptr, nullptr, high_resolution_timer, TIMER_ALL_ACCESS);
   if (!timer_) timer_ = CreateWaitableTimerW(nullptr, TRUE, nullptr);
@@ -104,7 +108,7 @@ EndWatch::EndWatch() {
 
 EndWatch::~EndWatch() {
   SetUnhandledExceptionFilter(previous_filter);
-  SetConsoleCtrlHandler(control_handler, FALSE);
+  SetConsoleCtrlHandler(console_control_handler, FALSE);
   if (timer_) CloseHandle(timer_);
 }
 

@@ -69,4 +69,9 @@ class EndWatch {
 // Gives the console back from the published copy: safe on any thread, also inside a crash.
 void emergency_restore();
 
+// The control handler that EndWatch installs, as the system calls it on a thread of its own; named
+// here so that a test program can stand in for the system, which sends a closed console's event
+// only to a real console's programs.
+BOOL WINAPI console_control_handler(DWORD event);
+
 }  // namespace host

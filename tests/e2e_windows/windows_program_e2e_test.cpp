@@ -280,5 +280,16 @@ TEST_F(WindowsProgram, ACrashGivesTheCursorBackAndEndsWithTheExceptionsCode) {
   EXPECT_TRUE(session.modes_given_back());
 }
 
+TEST_F(WindowsProgram, AClosedConsoleEndsTheRunInOrderWithStatus129) {
+  testing_support::PtyOptions run = options();
+  run.arguments = {ZORBL_WINDOWS_CLOSING_EXE};
+  PtySession session(run);
+  EXPECT_EQ(session.wait_exit(wine_timeout), ExitStatus::exit_code(129));
+  EXPECT_TRUE(e2e::some_row_begins_with(session.screen(), "ended in order"))
+      << session.screen().screen_text();
+  EXPECT_TRUE(session.screen().cursor_visible()) << "the console given back";
+  EXPECT_EQ(game.directory.read_file("zorbl.cfg"), original);
+}
+
 }  // namespace
 }  // namespace e2e_windows
