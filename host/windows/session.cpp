@@ -5,6 +5,7 @@
 
 #include "host/standard_streams.hpp"
 #include "host/windows/console_keys.hpp"
+#include "host/windows/handle_keys.hpp"
 
 namespace host {
 
