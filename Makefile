@@ -4,6 +4,8 @@
 # dependencies; `make fuzz` runs the
 # fuzz targets for longer (FUZZ_SECONDS each), `make bench` the benchmarks. `make install PREFIX=...`
 # installs it, `make package` makes the Debian package in build/, `make screenshots` draws docs/*.svg.
+# `make windows` cross-builds the Windows program with mingw-w64, `make windows-package` its zip;
+# `make test-windows` (part of `make test`) runs its tests under wine.
 
 BUILD ?= build
 SANITIZE_BUILD ?= build-asan
@@ -16,8 +18,15 @@ FUZZ_TARGETS ?= number_scan key_decoder editor
 FUZZ_SECONDS ?= 60
 # The short run of every target inside `make test`: about a minute in all.
 FUZZ_TEST_SECONDS ?= 20
+WINDOWS_BUILD ?= build-windows
+# What the Windows build needs (the cross compiler), its package (zip, groff for the manual as text)
+# and its tests (wine to run them).
+WINDOWS_DEPS ?= g++-mingw-w64-x86-64-posix
+WINDOWS_PACKAGE_DEPS ?= zip groff-base
+WINDOWS_TEST_DEPS ?= wine64 googletest unzip
 
-.PHONY: all build run test test-normal test-sanitize test-fuzz test-minimal deps fuzz-deps fuzz-build fuzz bench clean install package screenshots
+.PHONY: all build run test test-normal test-sanitize test-fuzz test-minimal deps fuzz-deps fuzz-build fuzz bench clean install package screenshots \
+  windows windows-deps windows-package test-windows
 
 all: build
 
@@ -38,13 +47,13 @@ run: build
 	cp examples/zorbl.cfg $(BUILD)/demo/zorbl.cfg
 	cd $(BUILD)/demo && ../zorbl-edit
 
-test: deps test-normal test-sanitize test-fuzz test-minimal
+test: deps test-normal test-sanitize test-fuzz test-minimal test-windows
 
 # A build configured before the tests' dependencies were there has the tests off: they are asked for.
 test-normal: $(BUILD)/build.ninja
 	cmake -S . -B $(BUILD) -DZORBL_TESTS=ON
 	cmake --build $(BUILD)
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -LE windows
 
 test-sanitize: $(SANITIZE_BUILD)/build.ninja
 	cmake -S . -B $(SANITIZE_BUILD) -DZORBL_TESTS=ON
@@ -66,6 +75,35 @@ test-minimal:
 	cd $(MINIMAL_BUILD)/game && printf '2217\r' | setsid -w ../staged/usr/bin/zorbl-edit >/dev/null
 	test "$$(od -An -tu1 -j2242 -N1 $(MINIMAL_BUILD)/game/zorbl.cfg | tr -d ' ')" = 217
 	@echo "test-minimal: built without the tests' dependencies, installed, and the edit landed"
+
+# The Windows program, cross-built with mingw-w64 and linked statically: build-windows/zorbl-edit.exe.
+windows-deps:
+	@scripts/install-deps $(WINDOWS_DEPS)
+
+$(WINDOWS_BUILD)/build.ninja:
+	cmake -S . -B $(WINDOWS_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake
+
+windows: windows-deps $(WINDOWS_BUILD)/build.ninja
+	cmake --build $(WINDOWS_BUILD) --target zorbl-edit
+
+# build-windows/zorbl-edit-VERSION-windows-x64.zip: the program, a README for Windows users, the manual.
+windows-package: windows
+	@scripts/install-deps $(WINDOWS_PACKAGE_DEPS)
+	cmake -S . -B $(WINDOWS_BUILD)
+	cmake --build $(WINDOWS_BUILD) --target zorbl-windows-package
+
+# The Windows tests under wine: the unit tests cross-built in build-windows, then the end-to-end
+# and package tests, which run the .exe on a pseudo-terminal from the native build.
+test-windows: windows $(BUILD)/build.ninja
+	@scripts/install-deps $(WINDOWS_TEST_DEPS) $(WINDOWS_PACKAGE_DEPS)
+	cmake -S . -B $(WINDOWS_BUILD)
+	cmake --build $(WINDOWS_BUILD)
+	cmake --build $(WINDOWS_BUILD) --target zorbl-windows-package
+	ctest --test-dir $(WINDOWS_BUILD) --output-on-failure -j $(JOBS)
+	cmake -S . -B $(BUILD) -DZORBL_WINDOWS_BUILD=$(abspath $(WINDOWS_BUILD))
+	cmake --build $(BUILD) --target e2e_windows_tests
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -L windows
 
 # The benchmarks, in a build of their own: one table of our figures beside the peers'.
 bench:
@@ -106,4 +144,4 @@ screenshots: $(BUILD)/build.ninja
 	$(BUILD)/tools/screenshots/zorbl-screenshots $(BUILD)/zorbl-edit examples/zorbl.cfg docs
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD) $(MINIMAL_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD) $(MINIMAL_BUILD) $(WINDOWS_BUILD)

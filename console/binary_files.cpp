@@ -107,6 +107,10 @@ std::uint8_t creation_error(FileRefusal refusal) {
       return error::permission_denied;
     case FileRefusal::io_error:
       return error::device_io_error;
+    case FileRefusal::not_ready:
+      return error::disk_not_ready;
+    case FileRefusal::unknown_medium:
+      return error::disk_media_error;
     default:
       return error::path_file_access_error;
   }
@@ -132,6 +136,10 @@ std::uint8_t open_error(FileRefusal refusal) {
       return error::out_of_memory;
     case FileRefusal::io_error:
       return error::device_io_error;
+    case FileRefusal::not_ready:
+      return error::disk_not_ready;
+    case FileRefusal::unknown_medium:
+      return error::disk_media_error;
     default:
       return error::path_file_access_error;
   }
@@ -142,6 +150,10 @@ std::uint8_t write_error(FileRefusal refusal, FileRefusal write_refusal) {
   switch (refusal) {
     case FileRefusal::io_error:
       return error::device_fault;
+    case FileRefusal::not_ready:
+      return error::disk_not_ready;
+    case FileRefusal::unknown_medium:
+      return error::disk_media_error;
     case FileRefusal::read_only_medium:
     case FileRefusal::sharing_conflict:
       return error::permission_denied;
@@ -177,6 +189,8 @@ std::uint8_t close_error(FileRefusal refusal) {
       return error::device_io_error;
     case FileRefusal::no_space:
       return error::disk_full;
+    case FileRefusal::not_ready:
+      return error::disk_not_ready;
     default:
       return error::path_file_access_error;
   }

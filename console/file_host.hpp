@@ -26,7 +26,9 @@ enum class FileRefusal : std::uint8_t {
   bad_name,  // too long for the host, or a loop of links
   out_of_memory,
   read_only_medium,
-  no_space,  // the medium, the quota or the file size limit is full
+  no_space,        // the medium, the quota or the file size limit is full
+  not_ready,       // the drive holds no medium, or is not ready
+  unknown_medium,  // the medium's type or format is not recognised
   io_error,
   other,
 };

@@ -359,6 +359,8 @@ constexpr std::array<SequenceEntry, sequence_entry_count> sorted_sequences = [] 
 
 }  // namespace
 
+PcKey function_pc_key(int number) { return function_key(number); }
+
 bool usable_erase_character(std::uint8_t erase_character) {
   return erase_character != 0 && erase_character != 0x1B &&
          (erase_character < 0x20 || erase_character == 0x7F);

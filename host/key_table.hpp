@@ -39,6 +39,10 @@ struct PcKey {
   }
 };
 
+// Function key F1 to F12 of the PC keyboard, for hosts that name keys by what they are (the Windows
+// console's virtual-key codes) rather than by the bytes a terminal sends.
+PcKey function_pc_key(int number);
+
 // The keystroke of a key named by its code in the keyboard protocol (`CSI code ; modifiers u`) or in
 // xterm's modifyOtherKeys report: the key's character (97 a, 13 Enter, 9 Tab, 127 Backspace, 27
 // Escape) or one of the protocol's own codes (57399 to 57427 the keypad, 57362 Pause). std::nullopt

@@ -1,5 +1,5 @@
 #pragma once
-// The POSIX file services, counted: how often a file was opened and closed, how many stand open
+// The platform's file services, counted: how often a file was opened and closed, how many stand open
 // now and the most that stood open at once, so that a run can be seen to close every file it
 // opened and to hold one file at a time.
 
@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <set>
 
-#include "host/posix/posix_files.hpp"
+#include "tests/support/platform_file_host.hpp"
 
 namespace testing_support {
 
@@ -42,7 +42,7 @@ class CountingFiles final : public console::FileHost {
   std::size_t most_open() const { return most_open_; }
 
  private:
-  host::PosixFiles files_;
+  PlatformFiles files_;
   std::set<Handle> open_;
   int opens_ = 0;
   int closes_ = 0;

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "console/console.hpp"
-#include "host/posix/posix_files.hpp"
+#include "tests/support/platform_file_host.hpp"
 
 namespace testing_support {
 
@@ -101,7 +101,7 @@ struct MemoryRun {
   MemoryDisplay display;
   ScriptedKeys keys;
   MemoryOutput out;
-  host::PosixFiles files;
+  PlatformFiles files;
   console::ConsoleFlags flags{};
 
   console::HostPorts ports() { return console::HostPorts{display, keys, out, files, flags}; }

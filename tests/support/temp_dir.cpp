@@ -4,15 +4,37 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <stdexcept>
 #include <system_error>
 
 namespace testing_support {
 
-TempDir::TempDir(bool enter) {
+namespace {
+
+// A directory of a name no one else has: mkdtemp where there is one, else names tried at random
+// until one can be created (create_directory fails on a name that is taken).
+std::filesystem::path make_unique_directory() {
+#ifdef _WIN32
+  std::random_device seed;
+  std::mt19937_64 random(seed());
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const auto path = std::filesystem::temp_directory_path() / ("zorbl-test-" + std::to_string(random()));
+    std::error_code error;
+    if (std::filesystem::create_directory(path, error)) return path;
+  }
+  throw std::runtime_error("no temporary directory could be created");
+#else
   std::string pattern = (std::filesystem::temp_directory_path() / "zorbl-test-XXXXXX").string();
   if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-  path_ = pattern;
+  return pattern;
+#endif
+}
+
+}  // namespace
+
+TempDir::TempDir(bool enter) {
+  path_ = make_unique_directory();
   if (enter) {
     previous_ = std::filesystem::current_path();
     std::filesystem::current_path(path_);

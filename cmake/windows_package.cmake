@@ -1,0 +1,34 @@
+# build-windows/zorbl-edit-VERSION-windows-x64.zip: zorbl-edit.exe, README.txt (docs/README-windows.txt)
+# and zorbl-edit-manual.txt (the manual page formatted as plain text by groff), the texts with
+# Windows line ends. Made on the build machine's tools: groff, sed, zip and the cross
+# binutils' strip.
+find_program(ZORBL_GROFF groff)
+find_program(ZORBL_ZIP zip)
+find_program(ZORBL_SED sed)
+set(ZORBL_PACKAGE_DIR ${CMAKE_CURRENT_BINARY_DIR}/package)
+set(ZORBL_WINDOWS_ZIP ${CMAKE_CURRENT_BINARY_DIR}/zorbl-edit-${PROJECT_VERSION}-windows-x64.zip)
+if(ZORBL_GROFF AND ZORBL_ZIP AND ZORBL_SED AND CMAKE_STRIP)
+  add_custom_command(
+    OUTPUT ${ZORBL_WINDOWS_ZIP}
+    COMMAND ${CMAKE_COMMAND} -E rm -rf ${ZORBL_PACKAGE_DIR}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${ZORBL_PACKAGE_DIR}
+    COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:zorbl-edit> ${ZORBL_PACKAGE_DIR}/zorbl-edit.exe
+    # The debugging information stays in the build's copy.
+    COMMAND ${CMAKE_STRIP} --strip-debug ${ZORBL_PACKAGE_DIR}/zorbl-edit.exe
+    COMMAND ${ZORBL_SED} "s/$/\\r/" ${PROJECT_SOURCE_DIR}/docs/README-windows.txt > ${ZORBL_PACKAGE_DIR}/README.txt
+    # No escape sequences, no overstriking: plain text that Notepad shows as it is.
+    COMMAND ${ZORBL_GROFF} -man -Tutf8 -P-cbou ${ZORBL_MAN_PAGE} | ${ZORBL_SED} "s/$/\\r/"
+            > ${ZORBL_PACKAGE_DIR}/zorbl-edit-manual.txt
+    COMMAND ${CMAKE_COMMAND} -E rm -f ${ZORBL_WINDOWS_ZIP}
+    # -X: no Unix attributes, so that the archive is the same from every build of the same files.
+    COMMAND ${CMAKE_COMMAND} -E chdir ${ZORBL_PACKAGE_DIR}
+            ${ZORBL_ZIP} -q -X ${ZORBL_WINDOWS_ZIP} zorbl-edit.exe README.txt zorbl-edit-manual.txt
+    DEPENDS zorbl-edit ${PROJECT_SOURCE_DIR}/docs/README-windows.txt ${ZORBL_MAN_PAGE}
+    COMMENT "Packing ${ZORBL_WINDOWS_ZIP}"
+    VERBATIM)
+  add_custom_target(zorbl-windows-package DEPENDS ${ZORBL_WINDOWS_ZIP})
+else()
+  add_custom_target(zorbl-windows-package
+    COMMAND ${CMAKE_COMMAND} -E echo "The Windows package needs groff, sed and zip (make windows-deps)."
+    COMMAND ${CMAKE_COMMAND} -E false)
+endif()
