@@ -11,6 +11,7 @@
 #include "console/console.hpp"
 #include "editor/main_menu.hpp"
 #include "host/console_capability.hpp"
+#include "host/program_arguments.hpp"
 #include "host/run_session.hpp"
 
 #ifndef ZORBL_VERSION
@@ -47,7 +48,7 @@ int finish(const CommandOutcome& outcome) {
 // Makes `directory` the current one, where the game file is looked for.
 bool enter(const std::string& directory) {
   std::error_code error;
-  std::filesystem::current_path(std::filesystem::path(directory), error);
+  std::filesystem::current_path(host::path_of_argument(directory), error);
   if (!error) return true;
   write_error("zorbl-edit: cannot enter the directory " + in_quotes(directory) + ": " + error.message() +
               "\n");

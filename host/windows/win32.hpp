@@ -9,3 +9,5 @@
 #define NOMINMAX
 #endif
 #include <windows.h>
+// After <windows.h>, which it counts on: CommandLineToArgvW.
+#include <shellapi.h>

@@ -23,8 +23,6 @@ std::string wine_prefix() {
   return prefix;
 }
 
-namespace {
-
 std::map<std::string, std::string> wine_environment() {
   std::map<std::string, std::string> environment{
       {"TERM", "xterm-256color"},
@@ -39,8 +37,6 @@ std::map<std::string, std::string> wine_environment() {
   }
   return environment;
 }
-
-}  // namespace
 
 testing_support::PtyOptions windows_options(const std::filesystem::path& directory) {
   testing_support::PtyOptions options;

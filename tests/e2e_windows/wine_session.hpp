@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,9 @@ namespace e2e_windows {
 
 // The wine prefix that the test run's fixture made.
 std::string wine_prefix();
+
+// The environment of a Windows program under wine in the test run's prefix.
+std::map<std::string, std::string> wine_environment();
 
 // A run of zorbl-edit.exe under wine in `directory`, on the pseudo-terminal.
 testing_support::PtyOptions windows_options(const std::filesystem::path& directory);
