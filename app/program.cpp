@@ -11,6 +11,7 @@
 #include "console/console.hpp"
 #include "editor/main_menu.hpp"
 #include "host/console_capability.hpp"
+#include "host/error_output.hpp"
 #include "host/program_arguments.hpp"
 #include "host/run_session.hpp"
 
@@ -26,8 +27,7 @@ constexpr int status_failure = 1;
 constexpr int status_usage = 2;
 
 void write_error(const std::string& text) {
-  std::fputs(text.c_str(), stderr);
-  std::fflush(stderr);
+  host::write_standard_error(text);
 }
 
 // Writes what a command printed; a failed write is a failure, so that `--show > /dev/full` does

@@ -1,0 +1,13 @@
+#pragma once
+// Standard error, for the command line's messages.
+
+#include <string_view>
+
+namespace host {
+
+// Writes `text` (UTF-8) to standard error, so that the console shows it as written: on a Windows
+// console as its characters, not as bytes in the console's code page; elsewhere as the bytes. A
+// failed write is given up: there is no one left to tell.
+void write_standard_error(std::string_view text);
+
+}  // namespace host

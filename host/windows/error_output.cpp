@@ -1,0 +1,29 @@
+#include "host/error_output.hpp"
+
+#include <cstdio>
+#include <string>
+
+#include "host/windows/win32.hpp"
+
+namespace host {
+
+void write_standard_error(std::string_view text) {
+  std::fflush(stderr);
+  const HANDLE error = GetStdHandle(STD_ERROR_HANDLE);
+  DWORD mode = 0;
+  if (error != nullptr && error != INVALID_HANDLE_VALUE && GetConsoleMode(error, &mode) && !text.empty()) {
+    // The console's own code page (437, 850, 866…) would show UTF-8 bytes as other characters; the
+    // wide write shows a directory's name as it is spelled.
+    const int length =
+        MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(length), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
+    DWORD written = 0;
+    if (WriteConsoleW(error, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr)) return;
+  }
+  // A file or a pipe takes the bytes as they are.
+  std::fwrite(text.data(), 1, text.size(), stderr);
+  std::fflush(stderr);
+}
+
+}  // namespace host
