@@ -19,9 +19,6 @@ bool valid_file_number(int file_number) {
   return file_number >= first_file_number && file_number <= last_file_number;
 }
 
-char to_upper(char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
 bool is_letter(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
@@ -34,9 +31,9 @@ bool names_device(const Text& name) {
   static constexpr std::array<std::string_view, 9> devices{"KYBD", "SCRN", "CONS", "COM1", "COM2",
                                                            "LPT1", "LPT2", "LPT3", "PIPE"};
   if (name.size() < 5 || name[4] != ':') return false;
-  std::string word = name.substr(0, 4);
-  std::transform(word.begin(), word.end(), word.begin(), to_upper);
-  return std::find(devices.begin(), devices.end(), word) != devices.end();
+  const std::string_view word = std::string_view(name).substr(0, 4);
+  return std::any_of(devices.begin(), devices.end(),
+                     [word](std::string_view device) { return equal_ignoring_case(word, device); });
 }
 
 // "C:zorbl.cfg": this system has no drive letters, so a name that starts with one names a drive

@@ -5,19 +5,11 @@
 #include "console/binary_files.hpp"
 #include "console/message_table.hpp"
 #include "console/number_input.hpp"
+#include "console/text.hpp"
 
 namespace editor {
 
 namespace {
-
-bool same_without_case(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
-}
 
 // The ends of the ranges are whole numbers; written without a fraction.
 std::string whole(float value) {
@@ -35,7 +27,7 @@ const Setting* setting_named(std::string_view name) {
 
 GivenValue read_given_value(const Setting& setting, std::string_view text) {
   for (std::size_t i = 0; i < setting.choice_names.size(); ++i) {
-    if (same_without_case(text, setting.choice_names[i]))
+    if (console::equal_ignoring_case(text, setting.choice_names[i]))
       return GivenValue{static_cast<float>(i + 1), {}, false};
   }
   const console::LineNumber number = console::number_of_line(text);

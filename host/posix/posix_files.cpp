@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "console/text.hpp"
+
 namespace host {
 
 using console::FileRefusal;
@@ -171,15 +173,6 @@ console::FileHost::OpenResult open_regular(int directory, const std::string& nam
   return {file.release(), FileRefusal::none};
 }
 
-bool equal_ignoring_case(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    if (fold(a[i]) != fold(b[i])) return false;
-  }
-  return true;
-}
-
 // The entry of the directory whose name matches `wanted` without regard to the case of the letters
 // A to Z, other than `wanted` itself. Of several, the first in byte order (capitals before small
 // letters), so that the choice never depends on the order in which the directory lists them.
@@ -194,7 +187,7 @@ std::optional<std::string> entry_matching_without_case(int directory, const std:
   std::optional<std::string> chosen;
   while (const dirent* entry = ::readdir(listing)) {
     const std::string_view name = entry->d_name;
-    if (name != wanted && equal_ignoring_case(name, wanted) && (!chosen || name < *chosen))
+    if (name != wanted && console::equal_ignoring_case(name, wanted) && (!chosen || name < *chosen))
       chosen = std::string(name);
   }
   ::closedir(listing);

@@ -1,34 +1,22 @@
 #pragma once
-// Redirected standard input as the keyboard: each byte is a character keystroke, untranslated.
+// Redirected standard input as the keyboard: the bytes of a file descriptor.
 
-#include <string>
-
-#include "console/host_ports.hpp"
+#include "host/byte_keys.hpp"
 
 namespace host {
 
 class SignalWatch;
 
-class StreamKeys final : public console::KeySource {
+class StreamKeys final : public ByteKeys {
  public:
   // The wait for the next byte acts on the signals of `signals`, when given.
   explicit StreamKeys(int fd, SignalWatch* signals = nullptr) : fd_(fd), signals_(signals) {}
 
-  std::optional<console::Keystroke> wait_key() override;
-  std::optional<console::Keystroke> ready_key() override;
-  bool key_waiting() override;
-  void discard_waiting() override {}
-  void pause(std::chrono::milliseconds) override {}
-
  private:
-  // Fills the buffer when it is empty; false at the end of the input.
-  bool fill(bool wait);
+  std::optional<std::string> read_more(bool wait) override;
 
   int fd_;
   SignalWatch* signals_;
-  std::string buffer_;
-  std::size_t next_ = 0;
-  bool ended_ = false;
 };
 
 }  // namespace host

@@ -1,19 +1,12 @@
 #include "host/windows/device_names.hpp"
 
 #include <array>
-#include <string>
+
+#include "console/text.hpp"
 
 namespace host {
 
 namespace {
-
-std::string upper(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return out;
-}
 
 bool is_separator(char c) {
   return c == '/' || c == '\\';
@@ -21,13 +14,14 @@ bool is_separator(char c) {
 
 bool reserved_word(std::string_view word) {
   static constexpr std::array<std::string_view, 6> plain{"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"};
-  const std::string spelled = upper(word);
   for (std::string_view reserved : plain) {
-    if (spelled == reserved) return true;
+    if (console::equal_ignoring_case(word, reserved)) return true;
   }
   // COM1 to COM9 and LPT1 to LPT9; COM0 and LPT0 are ordinary names.
-  return spelled.size() == 4 && (spelled.starts_with("COM") || spelled.starts_with("LPT")) &&
-         spelled[3] >= '1' && spelled[3] <= '9';
+  const std::string_view stem = word.substr(0, 3);
+  return word.size() == 4 &&
+         (console::equal_ignoring_case(stem, "COM") || console::equal_ignoring_case(stem, "LPT")) &&
+         word[3] >= '1' && word[3] <= '9';
 }
 
 }  // namespace

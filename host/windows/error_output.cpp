@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "host/windows/wide_text.hpp"
 #include "host/windows/win32.hpp"
 
 namespace host {
@@ -14,10 +15,7 @@ void write_standard_error(std::string_view text) {
   if (error != nullptr && error != INVALID_HANDLE_VALUE && GetConsoleMode(error, &mode) && !text.empty()) {
     // The console's own code page (437, 850, 866…) would show UTF-8 bytes as other characters; the
     // wide write shows a directory's name as it is spelled.
-    const int length =
-        MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(length), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
+    const std::wstring wide = wide_text(text);
     DWORD written = 0;
     if (WriteConsoleW(error, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr)) return;
   }

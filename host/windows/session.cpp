@@ -3,7 +3,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "host/standard_streams.hpp"
 #include "host/windows/console_keys.hpp"
 #include "host/windows/handle_keys.hpp"
 
@@ -93,7 +92,6 @@ console::HostPorts Session::ports() {
 }
 
 int run_session(const std::function<void(console::Console&)>& program) {
-  make_standard_streams_safe();
   // The watch comes first, so that an end asked for during the start is recorded, not lost.
   EndWatch watch;
   try {

@@ -4,6 +4,7 @@
 
 #include "host/windows/device_names.hpp"
 #include "host/windows/file_errors.hpp"
+#include "host/windows/wide_text.hpp"
 
 namespace host {
 
@@ -32,19 +33,6 @@ bool is_directory(const std::wstring& name) {
 
 }  // namespace
 
-std::wstring wide_name(const std::string& name) {
-  for (UINT code_page : {static_cast<UINT>(CP_UTF8), static_cast<UINT>(CP_ACP)}) {
-    const DWORD flags = code_page == CP_UTF8 ? MB_ERR_INVALID_CHARS : 0;
-    const int length =
-        MultiByteToWideChar(code_page, flags, name.data(), static_cast<int>(name.size()), nullptr, 0);
-    if (length <= 0 && !name.empty()) continue;
-    std::wstring wide(static_cast<std::size_t>(length), L'\0');
-    MultiByteToWideChar(code_page, flags, name.data(), static_cast<int>(name.size()), wide.data(), length);
-    return wide;
-  }
-  return std::wstring();
-}
-
 WindowsFiles::~WindowsFiles() {
   for (HANDLE file : handles_) {
     if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
@@ -70,7 +58,7 @@ HANDLE WindowsFiles::handle_of(Handle handle) const {
 WindowsFiles::OpenResult WindowsFiles::open_existing(const std::string& name, Access access) {
   // A device name opens the device wherever it stands ("nul.cfg" is the null device): never opened.
   if (names_windows_device(name)) return {-1, FileRefusal::not_a_regular_file};
-  const std::wstring wide = wide_name(name);
+  const std::wstring wide = wide_text(name);
   const HANDLE file = CreateFileW(wide.c_str(), desired_access(access), share_read_write, nullptr,
                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
@@ -89,7 +77,7 @@ WindowsFiles::OpenResult WindowsFiles::open_existing(const std::string& name, Ac
 
 FileRefusal WindowsFiles::create(const std::string& name) {
   if (names_windows_device(name)) return FileRefusal::not_a_regular_file;
-  const std::wstring wide = wide_name(name);
+  const std::wstring wide = wide_text(name);
   // CREATE_NEW: an entry that appeared meanwhile is neither followed nor emptied.
   const HANDLE file = CreateFileW(wide.c_str(), GENERIC_WRITE, share_read_write, nullptr, CREATE_NEW,
                                   FILE_ATTRIBUTE_NORMAL, nullptr);

@@ -35,7 +35,4 @@ class WindowsFiles final : public console::FileHost {
   std::vector<HANDLE> handles_;
 };
 
-// A name of the program's (UTF-8, or the system's code page where it is not UTF-8) as UTF-16.
-std::wstring wide_name(const std::string& name);
-
 }  // namespace host

@@ -10,6 +10,7 @@
 #include "console/binary_files.hpp"
 #include "console/failure.hpp"
 #include "console/text.hpp"
+#include "host/windows/wide_text.hpp"
 #include "host/windows/win32.hpp"
 #include "tests/support/temp_dir.hpp"
 
@@ -27,7 +28,7 @@ std::string in(const TempDir& dir, const std::string& name) {
 class HeldFile {
  public:
   HeldFile(const std::string& name, DWORD share) {
-    handle_ = CreateFileW(host::wide_name(name).c_str(), GENERIC_READ | GENERIC_WRITE, share, nullptr,
+    handle_ = CreateFileW(host::wide_text(name).c_str(), GENERIC_READ | GENERIC_WRITE, share, nullptr,
                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   }
   ~HeldFile() {
@@ -133,7 +134,7 @@ TEST(WindowsFiles, AFileHeldWithoutSharingIsASharingConflictInEveryAccess) {
 
 TEST(WindowsFiles, RefusalsOfEachCause) {
   TempDir dir;
-  CreateDirectoryW(host::wide_name(in(dir, "sub")).c_str(), nullptr);
+  CreateDirectoryW(host::wide_text(in(dir, "sub")).c_str(), nullptr);
   host::WindowsFiles files;
   struct RefusalCase {
     std::string name;
@@ -165,7 +166,7 @@ TEST(WindowsFiles, RefusalsOfEachCause) {
 TEST(WindowsFiles, AReadOnlyFileOpensForReadingAndRefusesTheWrite) {
   TempDir dir{true};
   dir.write_file("zorbl.cfg", "0123");
-  const std::wstring name = host::wide_name(in(dir, "zorbl.cfg"));
+  const std::wstring name = host::wide_text(in(dir, "zorbl.cfg"));
   ASSERT_TRUE(SetFileAttributesW(name.c_str(), FILE_ATTRIBUTE_READONLY));
   // Wine keeps the attribute as the file's Unix permissions, which do not hold for root.
   const HANDLE probe = CreateFileW(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
