@@ -59,10 +59,9 @@ TEST_P(ScanTable, GivesValueEndAndError) {
   const console::ScanResult result = scan_number(c.text, c.precision);
   EXPECT_EQ(result.error, c.error);
   EXPECT_EQ(result.end, c.end);
-  if (c.error == ok) {
-    EXPECT_EQ(std::bit_cast<std::uint64_t>(result.value), std::bit_cast<std::uint64_t>(c.value))
-        << "got " << result.value << " (" << std::hexfloat << result.value << "), want " << c.value;
-  }
+  // The value is part of the result on a failure too: +0, never what was read before it failed.
+  EXPECT_EQ(std::bit_cast<std::uint64_t>(result.value), std::bit_cast<std::uint64_t>(c.value))
+      << "got " << result.value << " (" << std::hexfloat << result.value << "), want " << c.value;
 }
 
 // Blanks, sign, mantissa, exponent and the value without a digit.
@@ -382,11 +381,10 @@ TEST(ScanProperty, RandomDecimalNumbersMatchTheReferenceBitForBit) {
       ASSERT_EQ(got.error, want.error) << testing::PrintToString(sample.text);
       ASSERT_EQ(got.end, want.suffix_looked_at ? sample.end : sample.end_before_suffix)
           << testing::PrintToString(sample.text);
-      if (want.error == ok) {
-        ASSERT_EQ(std::bit_cast<std::uint64_t>(got.value), std::bit_cast<std::uint64_t>(want.value))
-            << testing::PrintToString(sample.text) << " single=" << (precision == single) << " got "
-            << std::hexfloat << got.value << " want " << want.value;
-      }
+      // A failure's value is +0, as the reference gives it.
+      ASSERT_EQ(std::bit_cast<std::uint64_t>(got.value), std::bit_cast<std::uint64_t>(want.value))
+          << testing::PrintToString(sample.text) << " single=" << (precision == single) << " got "
+          << std::hexfloat << got.value << " want " << want.value;
     }
   }
 }
@@ -409,6 +407,12 @@ TEST(ScanProperty, ArbitraryBytesGiveConsistentResults) {
     ASSERT_EQ(narrow.end, wide.end);
     ASSERT_TRUE(wide.error == ok || wide.error == overflow || wide.error == type_mismatch);
     ASSERT_TRUE(std::isfinite(wide.value));
+    // Whatever was read before a failure, the failure's value is +0.
+    for (const console::ScanResult& failed : {wide, narrow}) {
+      if (failed.error != ok) {
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(failed.value), 0u);
+      }
+    }
     if (wide.error != ok) {
       ASSERT_EQ(narrow.error, wide.error);
     } else if (narrow.error == ok) {
