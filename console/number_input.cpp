@@ -8,10 +8,11 @@ namespace console {
 
 namespace {
 
-// Behind the number only the blanks that the scan itself skips may follow.
+// Behind the number only blanks may follow; a carriage return there makes the line no number, even
+// though the decimal form skips one between the characters of a number.
 bool only_blanks_from(std::string_view line, std::size_t start) {
   for (std::size_t i = start; i < line.size(); ++i) {
-    if (line[i] != ' ' && line[i] != '\t' && line[i] != '\n') return false;
+    if (!is_blank(line[i])) return false;
   }
   return true;
 }

@@ -34,16 +34,18 @@ class Reader {
     const int c = static_cast<unsigned char>(text_[position_]);
     return (c >= 'a' && c <= 'z') ? c - ('a' - 'A') : c;
   }
-  // The decimal form skips blanks, carriage returns included, before every character it reads.
+  // The decimal form skips blanks and carriage returns before every character it reads.
   int peek_decimal() {
-    while (position_ < text_.size() && is_blank(text_[position_])) ++position_;
+    while (position_ < text_.size() && skipped_inside_decimal(text_[position_])) ++position_;
     return peek();
   }
   void take() { taken_end_ = ++position_; }
   std::size_t taken_end() const { return taken_end_; }
 
  private:
-  static bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+  // Only here is a carriage return passed over like a blank (is_blank says why): "1\r2" reads 12,
+  // "\r5" reads 5.
+  static bool skipped_inside_decimal(char c) { return is_blank(c) || c == '\r'; }
 
   std::string_view text_;
   std::size_t position_;
@@ -267,8 +269,10 @@ void round_to_single(ScanResult& result) {
 }  // namespace
 
 ScanResult scan_number(std::string_view text, Precision precision) {
+  // Blanks only: at a carriage return the form is chosen, so "\r&HFF" is read in the decimal form,
+  // which skips the carriage return and finds "&" as a suffix without a number.
   std::size_t start = 0;
-  while (start < text.size() && (text[start] == ' ' || text[start] == '\t' || text[start] == '\n')) ++start;
+  while (start < text.size() && is_blank(text[start])) ++start;
 
   ScanResult result;
   if (start < text.size() && text[start] == '&') {

@@ -164,6 +164,27 @@ INSTANTIATE_TEST_SUITE_P(
         // Behind a carriage return the decimal form begins, so the "&" is a suffix without a digit.
         ScanCase{"\r&HFF", twice, 0.0, 2, type_mismatch}));
 
+// More of the carriage return, which is no blank: before the number the form is chosen at it, and
+// only the decimal form passes over it, between any two of its characters. It is never taken.
+INSTANTIATE_TEST_SUITE_P(
+    CarriageReturn, ScanTable,
+    testing::Values(ScanCase{" \r\t5", single, 5.0, 4, ok}, ScanCase{"\r-", twice, 0.0, 2, ok},
+                    // Blanks before "&" lead to the radix form, a carriage return to the decimal form.
+                    ScanCase{" \r&HFF", single, 0.0, 3, type_mismatch},
+                    ScanCase{"\t\n &HFF", twice, 255.0, 7, ok},
+                    // Inside a decimal number: passed over like a blank.
+                    ScanCase{"-\r4", twice, -4.0, 3, ok}, ScanCase{"1.\r5", twice, 1.5, 4, ok},
+                    ScanCase{"1E\r-\r2", twice, 0.01, 6, ok}, ScanCase{"3\r%", single, 3.0, 3, ok},
+                    ScanCase{"1.5\r%", twice, 0.0, 5, type_mismatch},
+                    // Behind a decimal number: skipped in looking for more, not taken.
+                    ScanCase{"5\r", twice, 5.0, 1, ok}, ScanCase{"5 \r\n", single, 5.0, 1, ok},
+                    ScanCase{"5\rx", twice, 5.0, 1, ok},
+                    // In the radix form nothing is skipped: a carriage return ends the number like any other
+                    // character, behind "&", behind the base letter or behind the digits.
+                    ScanCase{"&\rH1", twice, 0.0, 1, ok}, ScanCase{"&H\rFF", twice, 0.0, 2, ok},
+                    ScanCase{"&HF\rF", twice, 15.0, 3, ok}, ScanCase{"&HFF\r", single, 255.0, 4, ok},
+                    ScanCase{"&HFF\r%", twice, 255.0, 4, ok}, ScanCase{"&O7\r", twice, 7.0, 3, ok}));
+
 // The radix form.
 INSTANTIATE_TEST_SUITE_P(
     RadixForm, ScanTable,
