@@ -1,6 +1,7 @@
 #include "editor/main_menu.hpp"
 
 #include <array>
+#include <string_view>
 
 #include "editor/exit_screen.hpp"
 #include "editor/setting_editor.hpp"
@@ -11,13 +12,14 @@ namespace {
 
 constexpr const char* title_banner =
     " Z O R B L E T R O N I X    R E G I S T E R E D   S A V E G A M E    E D I T O R";
-
 constexpr std::array<const char*, 4> option_lines{
     "1 - Select track ",
     "2 - Edit # of Hogs",
     "3 - Select League",
     "4 - Select regular/bonus race",
 };
+constexpr std::string_view menu_prompt = "Select an option (enter to quit):";
+constexpr int prompt_column = 25;
 
 void draw_menu(console::Console& con) {
   con.clear_screen();
@@ -27,11 +29,10 @@ void draw_menu(console::Console& con) {
     con.tab_to(27);
     con.write_line(line);
   }
-  con.write_line("");
-  con.write_line("");
-  con.tab_to(25);
-  con.write_line("Select an option (enter to quit):");
-  con.move_cursor(11, 58);
+  for (int row = 9; row <= 10; ++row) con.write_line("");
+  con.tab_to(prompt_column);
+  con.write_line(console::Text(menu_prompt));
+  con.move_cursor(11, prompt_column + static_cast<int>(menu_prompt.size()));  // behind the prompt's end
 }
 
 }  // namespace
@@ -40,12 +41,11 @@ void run_main_menu(console::Console& con) {
   for (;;) {
     draw_menu(con);
     const console::Text choice = con.read_key();
-    if (choice == "1" || choice == "2" || choice == "3" || choice == "4") {
+    if (setting_of(choice) != nullptr) {  // the menu keys of the setting table, "1" to "4"
       edit_setting(con, choice);
       continue;
     }
-    // Every key whose value is 0 leaves: Enter, Escape, letters, the extended keys. "%" has no
-    // value at all and ends the run with the report.
+    // Any other key of value 0 leaves (Enter, Escape, letters, extended keys); "%" ends with the report.
     if (con.text_value(choice) == 0) run_exit_screen(con);
     con.write_line("");
     con.write_line("Try again!");
