@@ -453,6 +453,9 @@ TEST(PatchSetting, WriteOnlyFileIsPatched) {
   });
   expect_child_result(result, ended_normally());
   if (IsSkipped()) return;
+  // The owner reads the result back: an ordinary user running the tests is that owner and has no
+  // read permission either until it is given back.
+  fs::permissions(dir / "zorbl.cfg", fs::perms::owner_read, fs::perm_options::add);
   EXPECT_EQ(dir.read_file("zorbl.cfg"), with_byte(sample, 2174, 3));
 }
 
