@@ -323,9 +323,10 @@ INSTANTIATE_TEST_SUITE_P(
         NotAFile{"a socket", "zorbl.cfg", [](const TempDir& d) { make_socket(d / "zorbl.cfg"); }}));
 
 // A pipe that this user may only write to or only read from: the fallback reaches the access it
-// has, and neither open waits for the other end.
+// has, and neither open waits for the other end. The modes deny the same to the owner as to
+// everyone else, so they hold for the user nobody and for an ordinary user who owns the pipe.
 TEST(PatchSetting, OneWayPipeDoesNotHold) {
-  for (const mode_t mode : {mode_t{0622}, mode_t{0644}}) {
+  for (const mode_t mode : {mode_t{0222}, mode_t{0444}}) {
     SCOPED_TRACE(mode);
     TempDir dir(true);
     fs::permissions(dir.path(), fs::perms(0755));
