@@ -11,18 +11,18 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "tests/support/file_contents.hpp"
 #include "tests/support/temp_dir.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::file_contents;
 
 // The program at build/zorbl-edit sits next to the build's CPack configuration.
 const fs::path build_dir = fs::path(ZORBL_EDIT_BINARY).parent_path();
@@ -86,11 +86,6 @@ bool on_path(const std::string& program) {
     if (!directory.empty() && ::access((fs::path(directory) / program).c_str(), X_OK) == 0) return true;
   }
   return false;
-}
-
-std::string read_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 // One entry of `dpkg-deb -c`: "-rwxr-xr-x root/root 138808 2026-01-01 00:00 ./usr/bin/zorbl-edit".
@@ -168,8 +163,9 @@ TEST_F(Package, HoldsExactlyTheProgramItsManualPageAndCompletionAsAGame) {
   ASSERT_EQ(extracted.status, 0) << extracted.output;
   const CommandResult page = run({"gzip", "-dc", (unpacked / installed_man_page).string()});
   ASSERT_EQ(page.status, 0) << page.output;
-  EXPECT_EQ(page.output, read_file(source_dir / "docs" / "zorbl-edit.6"));
-  EXPECT_EQ(read_file(unpacked / installed_completion), read_file(source_dir / "completions" / "zorbl-edit"));
+  EXPECT_EQ(page.output, file_contents(source_dir / "docs" / "zorbl-edit.6"));
+  EXPECT_EQ(file_contents(unpacked / installed_completion),
+            file_contents(source_dir / "completions" / "zorbl-edit"));
 
   EXPECT_EQ(field("Package"), "zorbl-edit");
   EXPECT_EQ(field("Section"), "games");
@@ -205,7 +201,7 @@ TEST_F(Package, ProgramIsStaticAndPositionIndependent) {
   const fs::path unpacked = work_.path() / "unpacked";
   const CommandResult extracted = run({"dpkg-deb", "--extract", deb_.string(), unpacked.string()});
   ASSERT_EQ(extracted.status, 0) << extracted.output;
-  const std::string image = read_file(unpacked / installed_program);
+  const std::string image = file_contents(unpacked / installed_program);
   const std::vector<Elf64_Phdr> headers = program_headers(image);
   ASSERT_FALSE(headers.empty()) << "not a 64-bit ELF program";
   for (const Elf64_Phdr& h : headers) EXPECT_NE(h.p_type, static_cast<Elf64_Word>(PT_INTERP));
@@ -224,8 +220,8 @@ TEST_F(Package, InstallsAndRemovesCleanly) {
   const fs::path root = work_.path() / "root";
   const fs::path admin = root / "var/lib/dpkg";
   for (const char* directory : {"info", "updates", "triggers"}) fs::create_directories(admin / directory);
-  std::ofstream(admin / "status").close();
-  std::ofstream(admin / "available").close();
+  testing_support::write_file_contents(admin / "status", "");
+  testing_support::write_file_contents(admin / "available", "");
   fs::create_directories(root / "var/log");
   const std::vector<std::string> dpkg = {"dpkg", "--root=" + root.string(),
                                          "--log=" + (root / "var/log/dpkg.log").string()};
