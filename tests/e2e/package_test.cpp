@@ -1,6 +1,6 @@
 // The Debian package as `make package` makes it: built with CPack from this build's configuration,
-// its file list read with dpkg-deb, and, where the test runs as root, installed into a throwaway
-// root with dpkg and removed again. The machine's own package database is never touched.
+// its file list read with dpkg-deb, and installed into a throwaway root with dpkg and removed
+// again. The machine's own package database is never touched.
 
 #include <elf.h>
 #include <gtest/gtest.h>
@@ -212,9 +212,10 @@ TEST_F(Package, ProgramIsStaticAndPositionIndependent) {
 #endif
 
 // dpkg with --root keeps its database, its log and the files under the throwaway root. The
-// libraries the program depends on are not in that empty database, hence --force-depends.
+// libraries the program depends on are not in that empty database, hence --force-depends. A root
+// of one's own needs no privilege, but dpkg asks for it unless told otherwise (--force-not-root),
+// so any user runs the same check; root ignores the flag.
 TEST_F(Package, InstallsAndRemovesCleanly) {
-  if (::geteuid() != 0) GTEST_SKIP() << "not root: dpkg installs only as root, even into a throwaway root";
   if (!on_path("dpkg")) GTEST_SKIP() << "dpkg is not installed";
 
   const fs::path root = work_.path() / "root";
@@ -223,7 +224,7 @@ TEST_F(Package, InstallsAndRemovesCleanly) {
   testing_support::write_file_contents(admin / "status", "");
   testing_support::write_file_contents(admin / "available", "");
   fs::create_directories(root / "var/log");
-  const std::vector<std::string> dpkg = {"dpkg", "--root=" + root.string(),
+  const std::vector<std::string> dpkg = {"dpkg", "--force-not-root", "--root=" + root.string(),
                                          "--log=" + (root / "var/log/dpkg.log").string()};
   auto with = [&dpkg](std::vector<std::string> arguments) {
     std::vector<std::string> command = dpkg;
