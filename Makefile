@@ -1,7 +1,7 @@
 # zorbl-edit: `make` builds, `make run` starts it on a sample game directory (both need only CMake,
 # Ninja and a C++20 compiler), `make test` installs what the tests need and runs every test in a
-# normal and in a sanitizer build, every fuzz target briefly and the build without the tests'
-# dependencies; `make fuzz` runs the
+# normal build (once more as an ordinary user: `make test-unprivileged`) and in a sanitizer build,
+# every fuzz target briefly and the build without the tests' dependencies; `make fuzz` runs the
 # fuzz targets for longer (FUZZ_SECONDS each), `make bench` the benchmarks. `make install PREFIX=...`
 # installs it, `make package` makes the Debian package in build/, `make screenshots` draws docs/*.svg.
 # `make windows` cross-builds the Windows program with mingw-w64, `make windows-package` its zip;
@@ -25,7 +25,7 @@ WINDOWS_DEPS ?= g++-mingw-w64-x86-64-posix
 WINDOWS_PACKAGE_DEPS ?= zip groff-base
 WINDOWS_TEST_DEPS ?= wine64 googletest unzip
 
-.PHONY: all build run test test-normal test-sanitize test-fuzz test-minimal deps fuzz-deps fuzz-build fuzz bench clean install package screenshots \
+.PHONY: all build run test test-normal test-unprivileged test-sanitize test-fuzz test-minimal deps fuzz-deps fuzz-build fuzz bench clean install package screenshots \
   windows windows-deps windows-package test-windows
 
 all: build
@@ -47,13 +47,20 @@ run: build
 	cp examples/zorbl.cfg $(BUILD)/demo/zorbl.cfg
 	cd $(BUILD)/demo && ../zorbl-edit
 
-test: deps test-normal test-sanitize test-fuzz test-minimal test-windows
+test: deps test-normal test-unprivileged test-sanitize test-fuzz test-minimal test-windows
 
 # A build configured before the tests' dependencies were there has the tests off: they are asked for.
 test-normal: $(BUILD)/build.ninja
 	cmake -S . -B $(BUILD) -DZORBL_TESTS=ON
 	cmake --build $(BUILD)
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -LE windows
+
+# The same tests as an ordinary user, where file permissions refuse what root may always do: run as
+# root (as CI runs), they run as the user nobody (scripts/test-unprivileged says what it may write).
+test-unprivileged: $(BUILD)/build.ninja
+	cmake -S . -B $(BUILD) -DZORBL_TESTS=ON
+	cmake --build $(BUILD)
+	JOBS=$(JOBS) scripts/test-unprivileged $(BUILD) --output-on-failure -j $(JOBS) -LE windows
 
 test-sanitize: $(SANITIZE_BUILD)/build.ninja
 	cmake -S . -B $(SANITIZE_BUILD) -DZORBL_TESTS=ON

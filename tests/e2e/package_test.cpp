@@ -1,6 +1,6 @@
 // The Debian package as `make package` makes it: built with CPack from this build's configuration,
-// its file list read with dpkg-deb, and, where the test runs as root, installed into a throwaway
-// root with dpkg and removed again. The machine's own package database is never touched.
+// its file list read with dpkg-deb, and installed into a throwaway root with dpkg and removed
+// again. The machine's own package database is never touched.
 
 #include <elf.h>
 #include <gtest/gtest.h>
@@ -11,18 +11,18 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "tests/support/file_contents.hpp"
 #include "tests/support/temp_dir.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::file_contents;
 
 // The program at build/zorbl-edit sits next to the build's CPack configuration.
 const fs::path build_dir = fs::path(ZORBL_EDIT_BINARY).parent_path();
@@ -86,11 +86,6 @@ bool on_path(const std::string& program) {
     if (!directory.empty() && ::access((fs::path(directory) / program).c_str(), X_OK) == 0) return true;
   }
   return false;
-}
-
-std::string read_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 // One entry of `dpkg-deb -c`: "-rwxr-xr-x root/root 138808 2026-01-01 00:00 ./usr/bin/zorbl-edit".
@@ -168,8 +163,9 @@ TEST_F(Package, HoldsExactlyTheProgramItsManualPageAndCompletionAsAGame) {
   ASSERT_EQ(extracted.status, 0) << extracted.output;
   const CommandResult page = run({"gzip", "-dc", (unpacked / installed_man_page).string()});
   ASSERT_EQ(page.status, 0) << page.output;
-  EXPECT_EQ(page.output, read_file(source_dir / "docs" / "zorbl-edit.6"));
-  EXPECT_EQ(read_file(unpacked / installed_completion), read_file(source_dir / "completions" / "zorbl-edit"));
+  EXPECT_EQ(page.output, file_contents(source_dir / "docs" / "zorbl-edit.6"));
+  EXPECT_EQ(file_contents(unpacked / installed_completion),
+            file_contents(source_dir / "completions" / "zorbl-edit"));
 
   EXPECT_EQ(field("Package"), "zorbl-edit");
   EXPECT_EQ(field("Section"), "games");
@@ -205,7 +201,7 @@ TEST_F(Package, ProgramIsStaticAndPositionIndependent) {
   const fs::path unpacked = work_.path() / "unpacked";
   const CommandResult extracted = run({"dpkg-deb", "--extract", deb_.string(), unpacked.string()});
   ASSERT_EQ(extracted.status, 0) << extracted.output;
-  const std::string image = read_file(unpacked / installed_program);
+  const std::string image = file_contents(unpacked / installed_program);
   const std::vector<Elf64_Phdr> headers = program_headers(image);
   ASSERT_FALSE(headers.empty()) << "not a 64-bit ELF program";
   for (const Elf64_Phdr& h : headers) EXPECT_NE(h.p_type, static_cast<Elf64_Word>(PT_INTERP));
@@ -216,18 +212,19 @@ TEST_F(Package, ProgramIsStaticAndPositionIndependent) {
 #endif
 
 // dpkg with --root keeps its database, its log and the files under the throwaway root. The
-// libraries the program depends on are not in that empty database, hence --force-depends.
+// libraries the program depends on are not in that empty database, hence --force-depends. A root
+// of one's own needs no privilege, but dpkg asks for it unless told otherwise (--force-not-root),
+// so any user runs the same check; root ignores the flag.
 TEST_F(Package, InstallsAndRemovesCleanly) {
-  if (::geteuid() != 0) GTEST_SKIP() << "not root: dpkg installs only as root, even into a throwaway root";
   if (!on_path("dpkg")) GTEST_SKIP() << "dpkg is not installed";
 
   const fs::path root = work_.path() / "root";
   const fs::path admin = root / "var/lib/dpkg";
   for (const char* directory : {"info", "updates", "triggers"}) fs::create_directories(admin / directory);
-  std::ofstream(admin / "status").close();
-  std::ofstream(admin / "available").close();
+  testing_support::write_file_contents(admin / "status", "");
+  testing_support::write_file_contents(admin / "available", "");
   fs::create_directories(root / "var/log");
-  const std::vector<std::string> dpkg = {"dpkg", "--root=" + root.string(),
+  const std::vector<std::string> dpkg = {"dpkg", "--force-not-root", "--root=" + root.string(),
                                          "--log=" + (root / "var/log/dpkg.log").string()};
   auto with = [&dpkg](std::vector<std::string> arguments) {
     std::vector<std::string> command = dpkg;

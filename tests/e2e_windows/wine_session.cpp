@@ -7,19 +7,21 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <fstream>
+#include <filesystem>
 #include <map>
 #include <stdexcept>
 #include <thread>
 
+#include "tests/support/file_contents.hpp"
+
 namespace e2e_windows {
 
 std::string wine_prefix() {
-  std::ifstream file(ZORBL_WINE_PREFIX_FILE);
-  std::string prefix;
-  std::getline(file, prefix);
-  if (prefix.empty())
-    throw std::runtime_error("no wine prefix: the fixture e2e_windows_wine_prefix_setup makes it");
+  const std::string no_prefix = "no wine prefix: the fixture e2e_windows_wine_prefix_setup makes it";
+  if (!std::filesystem::exists(ZORBL_WINE_PREFIX_FILE)) throw std::runtime_error(no_prefix);
+  const std::string lines = testing_support::file_contents(ZORBL_WINE_PREFIX_FILE);
+  const std::string prefix = lines.substr(0, lines.find('\n'));
+  if (prefix.empty()) throw std::runtime_error(no_prefix);
   return prefix;
 }
 

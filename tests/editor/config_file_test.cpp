@@ -28,6 +28,7 @@
 
 #include "tests/support/byte_patch.hpp"
 #include "tests/support/child_process.hpp"
+#include "tests/support/file_contents.hpp"
 #include "tests/support/memory_host.hpp"
 #include "tests/support/report_line.hpp"
 #include "tests/support/source_line.hpp"
@@ -40,6 +41,7 @@ namespace fs = std::filesystem;
 using console::Console;
 using testing_support::ChildResult;
 using testing_support::expect_child_result;
+using testing_support::file_contents;
 using testing_support::in_child;
 using testing_support::outcome_text;
 using testing_support::TempDir;
@@ -323,9 +325,10 @@ INSTANTIATE_TEST_SUITE_P(
         NotAFile{"a socket", "zorbl.cfg", [](const TempDir& d) { make_socket(d / "zorbl.cfg"); }}));
 
 // A pipe that this user may only write to or only read from: the fallback reaches the access it
-// has, and neither open waits for the other end.
+// has, and neither open waits for the other end. The modes deny the same to the owner as to
+// everyone else, so they hold for the user nobody and for an ordinary user who owns the pipe.
 TEST(PatchSetting, OneWayPipeDoesNotHold) {
-  for (const mode_t mode : {mode_t{0622}, mode_t{0644}}) {
+  for (const mode_t mode : {mode_t{0222}, mode_t{0444}}) {
     SCOPED_TRACE(mode);
     TempDir dir(true);
     fs::permissions(dir.path(), fs::perms(0755));
@@ -363,11 +366,7 @@ TEST(PatchSetting, WorksInADirectoryDeeperThanThePathLimit) {
     fs::current_path(level);
   }
   const std::string result = run_patches({{editor::field::track, 3.0f}});
-  std::string contents;
-  {
-    std::ifstream in("zorbl.cfg", std::ios::binary);
-    contents.assign(std::istreambuf_iterator<char>(in), {});
-  }
+  const std::string contents = file_contents("zorbl.cfg");
   // Taken down level by level: the whole path is too long for any one call.
   fs::remove("zorbl.cfg");
   for (int up = 0; up < depth; ++up) {
@@ -453,6 +452,9 @@ TEST(PatchSetting, WriteOnlyFileIsPatched) {
   });
   expect_child_result(result, ended_normally());
   if (IsSkipped()) return;
+  // The owner reads the result back: an ordinary user running the tests is that owner and has no
+  // read permission either until it is given back.
+  fs::permissions(dir / "zorbl.cfg", fs::perms::owner_read, fs::perm_options::add);
   EXPECT_EQ(dir.read_file("zorbl.cfg"), with_byte(sample, 2174, 3));
 }
 
@@ -537,16 +539,10 @@ TEST(PatchSetting, ReadOnlyMediumIsPermissionDenied) {
   const ChildResult result = in_child([&] {
     enter_small_tmpfs(dir / "small", "size=64k");
     fs::create_directory("empty");
-    {
-      std::ofstream out("zorbl.cfg", std::ios::binary);
-      out << sample;
-    }
+    testing_support::write_file_contents("zorbl.cfg", sample);
     remount_read_only(dir / "small");
     const std::string existing = run_patches({{editor::field::track, 3.0f}});
-    const bool unchanged = [&] {
-      std::ifstream in("zorbl.cfg", std::ios::binary);
-      return std::string(std::istreambuf_iterator<char>(in), {}) == sample;
-    }();
+    const bool unchanged = file_contents("zorbl.cfg") == sample;
     fs::current_path("empty");
     const std::string missing = run_patches({{editor::field::track, 3.0f}});
     return existing + (unchanged ? "; unchanged; " : "; changed; ") + missing;

@@ -1,7 +1,9 @@
 #include "tests/support/source_line.hpp"
 
-#include <fstream>
+#include <sstream>
 #include <stdexcept>
+
+#include "tests/support/file_contents.hpp"
 
 namespace testing_support {
 
@@ -15,9 +17,7 @@ bool is_comment(std::string_view line) {
 }  // namespace
 
 std::uint16_t source_line_of(const std::string& file, std::string_view text) {
-  const std::string path = std::string(ZORBL_SOURCE_DIR) + "/" + file;
-  std::ifstream in(path);
-  if (!in) throw std::runtime_error("cannot read " + path);
+  std::istringstream in(file_contents(std::string(ZORBL_SOURCE_DIR) + "/" + file));
   std::uint16_t found = 0;
   std::uint16_t number = 0;
   for (std::string line; std::getline(in, line);) {

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <random>
 #include <stdexcept>
 #include <system_error>
+
+#include "tests/support/file_contents.hpp"
 
 namespace testing_support {
 
@@ -56,13 +56,11 @@ TempDir::~TempDir() {
 }
 
 void TempDir::write_file(const std::string& name, const std::string& bytes) const {
-  std::ofstream out(path_ / name, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  write_file_contents(path_ / name, bytes);
 }
 
 std::string TempDir::read_file(const std::string& name) const {
-  std::ifstream in(path_ / name, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return file_contents(path_ / name);
 }
 
 std::vector<std::string> TempDir::entries() const {
@@ -74,8 +72,7 @@ std::vector<std::string> TempDir::entries() const {
 }
 
 std::string sample_config() {
-  std::ifstream in(ZORBL_SAMPLE_CFG, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return file_contents(ZORBL_SAMPLE_CFG);
 }
 
 }  // namespace testing_support

@@ -18,7 +18,8 @@ class TempDir {
   const std::filesystem::path& path() const { return path_; }
   std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
 
-  // Writes a file of these bytes; reads a whole file (empty when missing).
+  // Writes a file of these bytes; reads a whole file. A file that cannot be written or read throws,
+  // naming it and the reason.
   void write_file(const std::string& name, const std::string& bytes) const;
   std::string read_file(const std::string& name) const;
   // The names of the directory's entries, sorted.
