@@ -18,15 +18,6 @@
 
 namespace console {
 
-// What the host hands the console at start.
-struct HostPorts {
-  Display& display;
-  KeySource& keys;
-  StandardOutput& out;
-  FileHost& files;
-  ConsoleFlags flags;
-};
-
 class Console {
  public:
   explicit Console(const HostPorts& ports);
