@@ -6,6 +6,7 @@
 #include <string_view>
 #include <utility>
 
+#include "console/error_numbers.hpp"
 #include "console/failure.hpp"
 
 namespace console {

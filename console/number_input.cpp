@@ -1,5 +1,6 @@
 #include "console/number_input.hpp"
 
+#include "console/error_numbers.hpp"
 #include "console/failure.hpp"
 #include "console/message_table.hpp"
 #include "console/number_scan.hpp"

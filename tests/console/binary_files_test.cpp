@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "console/error_numbers.hpp"
 #include "console/failure.hpp"
 #include "host/posix/posix_files.hpp"
 #include "tests/support/byte_patch.hpp"

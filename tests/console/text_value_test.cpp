@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "console/error_numbers.hpp"
 #include "console/failure.hpp"
 #include "console/keyboard.hpp"
 

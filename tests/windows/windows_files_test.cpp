@@ -8,6 +8,7 @@
 #include <string>
 
 #include "console/binary_files.hpp"
+#include "console/error_numbers.hpp"
 #include "console/failure.hpp"
 #include "console/text.hpp"
 #include "host/windows/wide_text.hpp"
