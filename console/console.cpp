@@ -1,6 +1,7 @@
 #include "console/console.hpp"
 
 #include "console/failure.hpp"
+#include "console/number_to_byte.hpp"
 
 namespace console {
 
@@ -93,6 +94,8 @@ Text Console::byte_of(int code, CallSite site) {
   return guarded(site, [&] { return console::byte_of(code); });
 }
 
-void Console::end_program() { run_control_.end_program(); }
+void Console::end_program() {
+  run_control_.end_program();
+}
 
 }  // namespace console

@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <functional>
 
-#include "console/binary_files.hpp"
 #include "console/call_site.hpp"
 #include "console/file_host.hpp"
+#include "console/file_table.hpp"
 #include "console/host_ports.hpp"
 #include "console/keyboard.hpp"
 #include "console/number_input.hpp"

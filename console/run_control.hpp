@@ -4,8 +4,8 @@
 
 #include <string_view>
 
-#include "console/binary_files.hpp"
 #include "console/call_site.hpp"
+#include "console/file_table.hpp"
 #include "console/host_ports.hpp"
 #include "console/keyboard.hpp"
 #include "console/screen.hpp"
