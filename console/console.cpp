@@ -2,6 +2,7 @@
 
 #include "console/failure.hpp"
 #include "console/number_to_byte.hpp"
+#include "console/text_value.hpp"
 
 namespace console {
 

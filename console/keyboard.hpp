@@ -1,5 +1,5 @@
 #pragma once
-// The key operations: keystrokes as one- or two-character texts, and the value of a text.
+// The key operations: keystrokes as one- or two-character texts.
 
 #include "console/console_state.hpp"
 #include "console/host_ports.hpp"
@@ -31,9 +31,5 @@ class Keyboard {
   const ConsoleState& state_;
   const ConsoleFlags& flags_;
 };
-
-// The double-precision value of the number at the start of the text; throws Failure where the
-// number scan fails.
-double text_value(const Text& text);
 
 }  // namespace console

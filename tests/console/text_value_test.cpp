@@ -1,3 +1,5 @@
+#include "console/text_value.hpp"
+
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -6,7 +8,6 @@
 
 #include "console/error_numbers.hpp"
 #include "console/failure.hpp"
-#include "console/keyboard.hpp"
 
 namespace {
 
