@@ -61,7 +61,7 @@ void Console::tab_to(int column, CallSite site) {
 void Console::end_line(CallSite site) {
   guarded(site, [&] { screen_.end_line(); });
 }
-void Console::wait_retrace(CallSite site) {
+void Console::show_frame(CallSite site) {
   guarded(site, [&] { display_.present_frame(screen_.state()); });
 }
 

@@ -35,7 +35,7 @@ class Console {
   void tab_to(int column, CallSite site = CallSite::here());
   void end_line(CallSite site = CallSite::here());
   // Shows the picture as one frame of an animation, at the display's pace.
-  void wait_retrace(CallSite site = CallSite::here());
+  void show_frame(CallSite site = CallSite::here());
 
   // Keys.
   Text read_key(CallSite site = CallSite::here());
