@@ -105,7 +105,7 @@ LineEditor::Outcome LineEditor::apply(LineKey key) {
     case LineKey::typed:
     case LineKey::ctrl_enter:
     case LineKey::nothing:
-    case LineKey::dropped:
+    case LineKey::not_delivered:
       break;
   }
   return Outcome::editing;

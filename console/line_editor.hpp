@@ -30,7 +30,7 @@ class LineEditor {
   // pass 255 bytes: then the whole run is refused and the line stays as it was.
   bool put_held_run();
 
-  // Acts on a key of the table (anything but a typed character or a dropped key).
+  // Acts on a key of the table (anything but a typed character or a key not delivered).
   Outcome apply(LineKey key);
 
  private:

@@ -65,7 +65,7 @@ Text NumberInput::edit_line() {
     // together rather than one by one.
     if (editor.holding() && !keyboard_.key_waiting()) put_held_run(editor, view);
     const LineKeyAction action = line_key_of(await_key(editor, view));
-    if (action.key == LineKey::dropped) continue;
+    if (action.key == LineKey::not_delivered) continue;
     if (action.key == LineKey::typed) {
       if (editor.run_full()) put_held_run(editor, view);
       editor.hold(action.character);
