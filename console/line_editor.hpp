@@ -16,7 +16,7 @@ class LineEditor {
   static constexpr std::size_t longest_run = 16;
 
   // What a key of the table left for the number input to do.
-  enum class Outcome : std::uint8_t { editing, beep, finished, broken };
+  enum class Outcome : std::uint8_t { editing, beep, finished, break_pressed };
 
   const Text& line() const { return line_; }
   std::size_t cursor() const { return cursor_; }

@@ -83,7 +83,7 @@ Text NumberInput::edit_line() {
         view.move_print_position_to(editor.cursor());
         screen_.end_line();
         return editor.line();
-      case LineEditor::Outcome::broken:
+      case LineEditor::Outcome::break_pressed:
         view.move_print_position_behind_line();
         throw BreakPressed{};
     }
