@@ -11,11 +11,10 @@
 #include <vector>
 
 #include "console/keystroke.hpp"
+#include "host/clock.hpp"
 #include "host/key_table.hpp"
 
 namespace host {
-
-using Clock = std::chrono::steady_clock;
 
 // A terminal's answer to a question asked at start. Answers are kept apart from the keys and never
 // become keystrokes.

@@ -156,8 +156,8 @@ void Terminal::lose() {
 }
 
 std::string Terminal::read_some(std::optional<std::chrono::milliseconds> timeout) {
-  std::optional<SignalWatch::Clock::time_point> deadline;
-  if (timeout) deadline = SignalWatch::Clock::now() + *timeout;
+  std::optional<Clock::time_point> deadline;
+  if (timeout) deadline = Clock::now() + *timeout;
   if (signals_) {
     if (!signals_->wait_readable(fd_, deadline)) return {};
   } else {
@@ -170,9 +170,9 @@ std::string Terminal::read_some(std::optional<std::chrono::milliseconds> timeout
 }
 
 std::string Terminal::read_quietly(std::chrono::milliseconds timeout) {
-  const auto deadline = SignalWatch::Clock::now() + timeout;
+  const auto deadline = Clock::now() + timeout;
   for (;;) {
-    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - SignalWatch::Clock::now());
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
     pollfd p{fd_, POLLIN, 0};
     const int ready = ::poll(&p, 1, static_cast<int>(std::max<long long>(left.count(), 0)));
     if (ready > 0) return read_ready();

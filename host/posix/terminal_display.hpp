@@ -4,9 +4,9 @@
 #include <optional>
 
 #include "console/host_ports.hpp"
-#include "host/key_decoder.hpp"
-#include "host/screen_renderer.hpp"
+#include "host/clock.hpp"
 #include "host/posix/terminal.hpp"
+#include "host/screen_renderer.hpp"
 
 namespace host {
 

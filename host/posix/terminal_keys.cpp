@@ -71,7 +71,7 @@ void TerminalKeys::discard_waiting() {
 
 void TerminalKeys::pause(std::chrono::milliseconds length) {
   if (signals_) {
-    signals_->sleep_until(SignalWatch::Clock::now() + length);
+    signals_->sleep_until(Clock::now() + length);
   } else {
     std::this_thread::sleep_for(length);
   }

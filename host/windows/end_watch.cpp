@@ -119,9 +119,9 @@ void EndWatch::check_end() const {
 
 namespace {
 
-DWORD milliseconds_until(std::optional<EndWatch::Clock::time_point> deadline) {
+DWORD milliseconds_until(std::optional<Clock::time_point> deadline) {
   if (!deadline) return INFINITE;
-  const auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - EndWatch::Clock::now());
+  const auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - Clock::now());
   return left.count() <= 0 ? 0 : static_cast<DWORD>(left.count());
 }
 
