@@ -56,7 +56,6 @@ class Console {
   [[noreturn]] void end_program();
 
   const ConsoleState& state() const { return screen_.state(); }
-  const ConsoleFlags& flags() const { return flags_; }
   // Closes every open file; for a host that must end the run from outside (a signal).
   void close_all_files() noexcept { files_.close_all(); }
 

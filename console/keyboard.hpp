@@ -23,7 +23,6 @@ class Keyboard {
   // InputEnded.
   Keystroke next_keystroke();
   bool key_waiting() { return keys_.key_waiting(); }
-  KeySource& source() { return keys_; }
 
  private:
   KeySource& keys_;

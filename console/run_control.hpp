@@ -33,8 +33,6 @@ class RunControl {
   // The normal end: no report, no prompt.
   [[noreturn]] void end_program();
 
-  MessageCode run_error_code() const { return run_error_code_; }
-
   static constexpr std::string_view module_name = "ZORB    ";
 
  private:
@@ -49,6 +47,8 @@ class RunControl {
   Display& display_;
   StandardOutput& out_;
   const ConsoleFlags& flags_;
+  // What is ending the run: the report's message code, the Break's text, or 0 for the normal end,
+  // which closes without the prompt.
   MessageCode run_error_code_ = 0;
 };
 

@@ -40,7 +40,7 @@ termios raw_modes(termios modes) {
 
 }  // namespace
 
-Terminal::Terminal(int fd, SignalWatch* signals) : fd_(fd), signals_(signals) {
+Terminal::Terminal(int fd, SignalWatch& signals) : fd_(fd), signals_(signals) {
   for (const auto& [apply, undo] : standard_changes()) changes_.push_back({apply, undo, std::nullopt});
 }
 
@@ -93,10 +93,6 @@ void Terminal::apply_change(std::string apply, std::string undo, std::optional<s
   if (!taken_) return;
   record({std::move(undo), std::nullopt});
   write_all(apply);
-}
-
-void Terminal::add_undo(std::string restore_bytes) {
-  record({std::move(restore_bytes), std::nullopt});
 }
 
 void Terminal::give_back() {
@@ -158,14 +154,7 @@ void Terminal::lose() {
 std::string Terminal::read_some(std::optional<std::chrono::milliseconds> timeout) {
   std::optional<Clock::time_point> deadline;
   if (timeout) deadline = Clock::now() + *timeout;
-  if (signals_) {
-    if (!signals_->wait_readable(fd_, deadline)) return {};
-  } else {
-    pollfd p{fd_, POLLIN, 0};
-    const int ready = ::poll(&p, 1, timeout ? static_cast<int>(timeout->count()) : -1);
-    if (ready < 0 && errno != EINTR) lose();
-    if (ready <= 0) return {};
-  }
+  if (!signals_.wait_readable(fd_, deadline)) return {};
   return read_ready();
 }
 

@@ -1,13 +1,12 @@
 #include "host/posix/terminal_keys.hpp"
 
 #include <algorithm>
-#include <thread>
 
 #include "host/posix/signals.hpp"
 
 namespace host {
 
-TerminalKeys::TerminalKeys(Terminal& terminal, KeyDecoder::Options options, SignalWatch* signals)
+TerminalKeys::TerminalKeys(Terminal& terminal, KeyDecoder::Options options, SignalWatch& signals)
     : terminal_(terminal), signals_(signals), decoder_(options) {}
 
 void TerminalKeys::feed(std::string_view bytes) {
@@ -70,11 +69,7 @@ void TerminalKeys::discard_waiting() {
 }
 
 void TerminalKeys::pause(std::chrono::milliseconds length) {
-  if (signals_) {
-    signals_->sleep_until(Clock::now() + length);
-  } else {
-    std::this_thread::sleep_for(length);
-  }
+  signals_.sleep_until(Clock::now() + length);
 }
 
 }  // namespace host
