@@ -6,6 +6,7 @@
 
 #include <cerrno>
 
+#include "host/clock.hpp"
 #include "host/posix/signals.hpp"
 
 namespace host {
@@ -161,9 +162,8 @@ std::string Terminal::read_some(std::optional<std::chrono::milliseconds> timeout
 std::string Terminal::read_quietly(std::chrono::milliseconds timeout) {
   const auto deadline = Clock::now() + timeout;
   for (;;) {
-    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
     pollfd p{fd_, POLLIN, 0};
-    const int ready = ::poll(&p, 1, static_cast<int>(std::max<long long>(left.count(), 0)));
+    const int ready = ::poll(&p, 1, static_cast<int>(milliseconds_until(deadline).count()));
     if (ready > 0) return read_ready();
     if (ready == 0 || errno != EINTR) return {};
   }

@@ -1,7 +1,5 @@
 #include "host/posix/terminal_keys.hpp"
 
-#include <algorithm>
-
 #include "host/posix/signals.hpp"
 
 namespace host {
@@ -28,8 +26,8 @@ void TerminalKeys::pass_replies() {
 void TerminalKeys::read_replies_until(const std::function<bool()>& done, std::chrono::milliseconds longest) {
   const auto deadline = Clock::now() + longest;
   while (!done()) {
-    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
-    if (left.count() <= 0) return;
+    const std::chrono::milliseconds left = milliseconds_until(deadline);
+    if (left.count() == 0) return;
     const std::string bytes = terminal_.read_quietly(left);
     if (!bytes.empty()) feed(bytes);
   }
@@ -49,10 +47,7 @@ std::optional<console::Keystroke> TerminalKeys::wait_key() {
   for (;;) {
     if (auto key = ready_key()) return key;
     std::optional<std::chrono::milliseconds> timeout;
-    if (auto deadline = decoder_.deadline()) {
-      const auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - Clock::now());
-      timeout = std::max(left, std::chrono::milliseconds{0});
-    }
+    if (auto deadline = decoder_.deadline()) timeout = milliseconds_until(*deadline);
     take_available(timeout);
   }
 }

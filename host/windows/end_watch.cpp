@@ -119,10 +119,9 @@ void EndWatch::check_end() const {
 
 namespace {
 
-DWORD milliseconds_until(std::optional<Clock::time_point> deadline) {
-  if (!deadline) return INFINITE;
-  const auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - Clock::now());
-  return left.count() <= 0 ? 0 : static_cast<DWORD>(left.count());
+// A wait until `deadline` as the wait functions take it; for ever without one.
+DWORD wait_timeout(std::optional<Clock::time_point> deadline) {
+  return deadline ? static_cast<DWORD>(milliseconds_until(*deadline).count()) : INFINITE;
 }
 
 }  // namespace
@@ -130,7 +129,7 @@ DWORD milliseconds_until(std::optional<Clock::time_point> deadline) {
 bool EndWatch::wait_for(HANDLE handle, std::optional<Clock::time_point> deadline) {
   check_end();
   const HANDLE handles[] = {end_event, key_event, handle};
-  const DWORD result = WaitForMultipleObjects(3, handles, FALSE, milliseconds_until(deadline));
+  const DWORD result = WaitForMultipleObjects(3, handles, FALSE, wait_timeout(deadline));
   check_end();
   return result == WAIT_OBJECT_0 + 2;
 }
@@ -150,7 +149,7 @@ void EndWatch::sleep_until(Clock::time_point deadline) {
       return;
     }
   }
-  WaitForSingleObject(end_event, milliseconds_until(deadline));
+  WaitForSingleObject(end_event, wait_timeout(deadline));
   check_end();
 }
 
