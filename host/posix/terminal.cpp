@@ -7,7 +7,9 @@
 #include <cerrno>
 
 #include "host/clock.hpp"
+#include "host/cursor_sequences.hpp"
 #include "host/posix/signals.hpp"
+#include "host/sgr.hpp"
 
 namespace host {
 
@@ -18,10 +20,10 @@ namespace {
 // own (the user's shape, the default colours).
 const std::vector<std::pair<std::string, std::string>>& standard_changes() {
   static const std::vector<std::pair<std::string, std::string>> changes{
-      {"\x1b[?25l", "\x1b[?25h"},
+      {std::string(hide_cursor), std::string(show_cursor)},
       {"\x1b[?7l", "\x1b[?7h"},
-      {"", "\x1b[0 q"},
-      {"", "\x1b[0m"},
+      {"", cursor_style(console::CursorShape::user)},
+      {"", std::string(default_colours)},
   };
   return changes;
 }

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cwchar>
 
+#include "host/cursor_sequences.hpp"
+#include "host/sgr.hpp"
 #include "host/windows/console_events.hpp"
+#include "host/windows/console_sequences.hpp"
 
 namespace host {
 
@@ -31,11 +33,6 @@ HANDLE key_event = nullptr;
 ConsoleRestore restore_copy{};
 std::atomic<bool> restore_ready{false};
 LPTOP_LEVEL_EXCEPTION_FILTER previous_filter = nullptr;
-
-void write_vt(HANDLE output, const wchar_t* text) {
-  DWORD written = 0;
-  WriteConsoleW(output, text, static_cast<DWORD>(wcslen(text)), &written, nullptr);
-}
 
 }  // namespace
 
@@ -84,7 +81,8 @@ void emergency_restore() {
   if (r.output != INVALID_HANDLE_VALUE) {
     // The colours, the cursor's shape and its visibility as the user had them, while the output
     // still reads the sequences; then the console's own settings.
-    if (r.vt) write_vt(r.output, L"\x1b[0m\x1b[0 q\x1b[?25h");
+    if (r.vt)
+      write_sequences(r.output, {default_colours, cursor_style(console::CursorShape::user), show_cursor});
     SetConsoleTextAttribute(r.output, r.attributes);
     SetConsoleCursorInfo(r.output, &r.cursor);
     SetConsoleMode(r.output, r.output_mode);
