@@ -56,7 +56,8 @@ class Console {
   [[noreturn]] void end_program();
 
   const ConsoleState& state() const { return screen_.state(); }
-  // Closes every open file; for a host that must end the run from outside (a signal).
+  // Closes every open file; for a host that must end the run from outside (a signal, a closed
+  // console).
   void close_all_files() noexcept { files_.close_all(); }
 
  private:

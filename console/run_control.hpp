@@ -1,6 +1,7 @@
 #pragma once
-// The start and the end of the run: the fatal report, the break, the normal end, and the closing
-// sequence that all three share. Each of the three ends by throwing ProgramEnd.
+// The ends of the run: the fatal report, the break, the normal end, and the closing sequence that
+// all three share. Each of the three ends by throwing ProgramEnd. (The start is Console::run, on a
+// console that the host's session has set up.)
 
 #include <string_view>
 

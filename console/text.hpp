@@ -1,5 +1,6 @@
 #pragma once
-// The text and code types shared by every layer of the console.
+// The text and code types shared by every layer of the console, and the comparison of names
+// without regard to letter case.
 
 #include <cstddef>
 #include <cstdint>
