@@ -7,7 +7,6 @@
 
 #include <cfenv>
 #include <cstdint>
-#include <functional>
 #include <limits>
 #include <ostream>
 #include <string>
@@ -18,23 +17,11 @@ namespace {
 
 using console::CallSite;
 using console::Console;
-using testing_support::RunOutcome;
+using testing_support::failed_with;
+using testing_support::run_on_memory_host;
 
 // The site every operation of these tests is called from; its report line reads 1234:0056.
 constexpr CallSite site{0x1234, 0x0056};
-
-RunOutcome run(const std::function<void(Console&)>& program) {
-  return testing_support::run_on_memory_host(program);
-}
-
-RunOutcome failed_with(const std::string& message) {
-  return testing_support::failed_with(message, site);
-}
-
-void expect_outcome(const RunOutcome& actual, const RunOutcome& expected) {
-  EXPECT_EQ(actual.output, expected.output);
-  EXPECT_EQ(actual.exit_status, expected.exit_status);
-}
 
 struct Rounding {
   float value;
@@ -79,7 +66,8 @@ class RoundToIntOverflow : public ::testing::TestWithParam<float> {};
 
 TEST_P(RoundToIntOverflow, IsReported) {
   const float value = GetParam();
-  expect_outcome(run([&](Console& c) { c.round_to_int(value, site); }), failed_with("Overflow"));
+  EXPECT_EQ(run_on_memory_host([&](Console& c) { c.round_to_int(value, site); }),
+            failed_with("Overflow", site));
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, RoundToIntOverflow,
@@ -100,7 +88,8 @@ class ByteOfOutOfRange : public ::testing::TestWithParam<int> {};
 
 TEST_P(ByteOfOutOfRange, IsIllegalFunctionCall) {
   const int code = GetParam();
-  expect_outcome(run([&](Console& c) { c.byte_of(code, site); }), failed_with("Illegal function call"));
+  EXPECT_EQ(run_on_memory_host([&](Console& c) { c.byte_of(code, site); }),
+            failed_with("Illegal function call", site));
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, ByteOfOutOfRange, ::testing::Values(256, -1, 32767, -32768));
