@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "app/in_quotes.hpp"
-#include "console/binary_files.hpp"
 #include "console/failure.hpp"
+#include "console/file_table.hpp"
 #include "console/message_table.hpp"
 #include "editor/config_file.hpp"
 #include "editor/setting_values.hpp"

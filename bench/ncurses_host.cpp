@@ -10,7 +10,7 @@
 
 #include "bench/write_log.hpp"
 #include "host/cp437.hpp"
-#include "host/cursor_style.hpp"
+#include "host/cursor_sequences.hpp"
 #include "host/sgr.hpp"
 
 namespace bench {

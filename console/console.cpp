@@ -1,6 +1,8 @@
 #include "console/console.hpp"
 
 #include "console/failure.hpp"
+#include "console/number_to_byte.hpp"
+#include "console/text_value.hpp"
 
 namespace console {
 
@@ -59,7 +61,7 @@ void Console::tab_to(int column, CallSite site) {
 void Console::end_line(CallSite site) {
   guarded(site, [&] { screen_.end_line(); });
 }
-void Console::wait_retrace(CallSite site) {
+void Console::show_frame(CallSite site) {
   guarded(site, [&] { display_.present_frame(screen_.state()); });
 }
 
@@ -93,6 +95,8 @@ Text Console::byte_of(int code, CallSite site) {
   return guarded(site, [&] { return console::byte_of(code); });
 }
 
-void Console::end_program() { run_control_.end_program(); }
+void Console::end_program() {
+  run_control_.end_program();
+}
 
 }  // namespace console

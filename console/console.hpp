@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <functional>
 
-#include "console/binary_files.hpp"
 #include "console/call_site.hpp"
 #include "console/file_host.hpp"
+#include "console/file_table.hpp"
 #include "console/host_ports.hpp"
 #include "console/keyboard.hpp"
 #include "console/number_input.hpp"
@@ -17,15 +17,6 @@
 #include "console/text.hpp"
 
 namespace console {
-
-// What the host hands the console at start.
-struct HostPorts {
-  Display& display;
-  KeySource& keys;
-  StandardOutput& out;
-  FileHost& files;
-  ConsoleFlags flags;
-};
 
 class Console {
  public:
@@ -44,7 +35,7 @@ class Console {
   void tab_to(int column, CallSite site = CallSite::here());
   void end_line(CallSite site = CallSite::here());
   // Shows the picture as one frame of an animation, at the display's pace.
-  void wait_retrace(CallSite site = CallSite::here());
+  void show_frame(CallSite site = CallSite::here());
 
   // Keys.
   Text read_key(CallSite site = CallSite::here());
@@ -65,8 +56,8 @@ class Console {
   [[noreturn]] void end_program();
 
   const ConsoleState& state() const { return screen_.state(); }
-  const ConsoleFlags& flags() const { return flags_; }
-  // Closes every open file; for a host that must end the run from outside (a signal).
+  // Closes every open file; for a host that must end the run from outside (a signal, a closed
+  // console).
   void close_all_files() noexcept { files_.close_all(); }
 
  private:

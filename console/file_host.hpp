@@ -1,8 +1,8 @@
 #pragma once
 // The host's file services, as the binary file access needs them: open existing without
 // truncating, create, seek from the start, write, close, and the reason of a refusal; and a read,
-// for the command line that shows what the file holds. The host
-// tells causes apart; the console chooses the message for each.
+// for the command line that shows what the file holds. The host tells causes apart; the console
+// chooses the message for each.
 
 #include <cstddef>
 #include <cstdint>

@@ -1,13 +1,15 @@
 #pragma once
-// The small interfaces through which the console reaches its host. The console keeps all of its
-// state in memory; these are the only ways out of it. The host layer implements them for a Linux
-// terminal; tests implement them in memory.
+// The ports through which the console reaches its host: the small interfaces below and the file
+// services (file_host.hpp), handed over together at start as HostPorts. The console keeps all of its
+// state in memory; these are the only ways out of it. Each platform's host implements them for its
+// terminal or console; tests implement them in memory.
 
 #include <chrono>
 #include <optional>
 #include <string_view>
 
 #include "console/console_state.hpp"
+#include "console/file_host.hpp"
 #include "console/keystroke.hpp"
 
 namespace console {
@@ -51,6 +53,15 @@ class StandardOutput {
 struct ConsoleFlags {
   bool input_is_console = false;
   bool output_is_console = false;
+};
+
+// What the host hands the console at start.
+struct HostPorts {
+  Display& display;
+  KeySource& keys;
+  StandardOutput& out;
+  FileHost& files;
+  ConsoleFlags flags;
 };
 
 }  // namespace console

@@ -1,7 +1,6 @@
 #include "console/keyboard.hpp"
 
 #include "console/failure.hpp"
-#include "console/number_scan.hpp"
 
 namespace console {
 
@@ -45,12 +44,6 @@ Text Keyboard::poll_key() {
         return Text{};  // dropped, and this poll finds nothing even if more keys wait
     }
   }
-}
-
-double text_value(const Text& text) {
-  const ScanResult result = scan_number(text, Precision::double_);
-  if (result.error != 0) throw Failure{result.error};
-  return result.value;
 }
 
 }  // namespace console

@@ -1,5 +1,5 @@
 #pragma once
-// The key operations: keystrokes as one- or two-character texts, and the value of a text.
+// The key operations: keystrokes as one- or two-character texts.
 
 #include "console/console_state.hpp"
 #include "console/host_ports.hpp"
@@ -23,7 +23,6 @@ class Keyboard {
   // InputEnded.
   Keystroke next_keystroke();
   bool key_waiting() { return keys_.key_waiting(); }
-  KeySource& source() { return keys_; }
 
  private:
   KeySource& keys_;
@@ -31,9 +30,5 @@ class Keyboard {
   const ConsoleState& state_;
   const ConsoleFlags& flags_;
 };
-
-// The double-precision value of the number at the start of the text; throws Failure where the
-// number scan fails.
-double text_value(const Text& text);
 
 }  // namespace console

@@ -1,5 +1,6 @@
 #pragma once
-// One keystroke of the PC keyboard model: what the host's key decoder delivers to the console.
+// One keystroke of the PC keyboard model: what the host delivers to the console, from a terminal's
+// bytes through the key decoder or from the Windows console's key events.
 
 #include <cstdint>
 

@@ -52,7 +52,7 @@ LineEditor::Outcome LineEditor::apply(LineKey key) {
       return Outcome::finished;
     case LineKey::break_key:
       cursor_ = line_.size();
-      return Outcome::broken;
+      return Outcome::break_pressed;
     case LineKey::backspace:
       // At the start of a line that is not empty, Backspace takes the byte under the cursor.
       if (cursor_ > 0) {
@@ -105,7 +105,7 @@ LineEditor::Outcome LineEditor::apply(LineKey key) {
     case LineKey::typed:
     case LineKey::ctrl_enter:
     case LineKey::nothing:
-    case LineKey::dropped:
+    case LineKey::not_delivered:
       break;
   }
   return Outcome::editing;

@@ -16,7 +16,7 @@ class LineEditor {
   static constexpr std::size_t longest_run = 16;
 
   // What a key of the table left for the number input to do.
-  enum class Outcome : std::uint8_t { editing, beep, finished, broken };
+  enum class Outcome : std::uint8_t { editing, beep, finished, break_pressed };
 
   const Text& line() const { return line_; }
   std::size_t cursor() const { return cursor_; }
@@ -30,7 +30,7 @@ class LineEditor {
   // pass 255 bytes: then the whole run is refused and the line stays as it was.
   bool put_held_run();
 
-  // Acts on a key of the table (anything but a typed character or a dropped key).
+  // Acts on a key of the table (anything but a typed character or a key not delivered).
   Outcome apply(LineKey key);
 
  private:

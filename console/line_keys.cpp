@@ -11,7 +11,7 @@ using enum LineKey;
 // The control characters 0 to 31. Those marked `typed` go into the line and show as their glyphs.
 // The character 0 only comes from redirected input; it cannot stand in a line.
 constexpr std::array<LineKey, 32> control_characters{
-    dropped,        // 0
+    not_delivered,  // 0, which stands in no line
     typed,          // 1 Ctrl-A
     word_left,      // 2 Ctrl-B
     break_key,      // 3 Ctrl-C
@@ -51,7 +51,7 @@ struct ScanRange {
   LineKey key;
 };
 
-// The extended keys that the keyboard delivers, by scan code. Any other scan code is dropped.
+// The extended keys that the keyboard delivers, by scan code. Any other scan code is a key not delivered.
 constexpr std::array extended_keys{
     ScanRange{scan::ctrl_2, scan::ctrl_2, beep},
     ScanRange{scan::shift_tab, scan::shift_tab, beep},
@@ -84,7 +84,7 @@ LineKey extended_key(std::uint8_t scan_code) {
   for (const ScanRange& range : extended_keys) {
     if (scan_code >= range.first && scan_code <= range.last) return range.key;
   }
-  return dropped;
+  return not_delivered;
 }
 
 }  // namespace
@@ -102,7 +102,7 @@ LineKeyAction line_key_of(Keystroke keystroke) {
     case Keystroke::Kind::not_delivered:
       break;
   }
-  return {dropped, 0};
+  return {not_delivered, 0};
 }
 
 bool switches_insert_off(LineKey key) {

@@ -26,11 +26,11 @@ enum class LineKey : std::uint8_t {
   ctrl_enter,     // Ctrl-Enter, Ctrl-J: nothing, but the insert mode goes off
   nothing,        // F1 to F12, Ctrl-T
   beep,           // keys that only beep: the cursor keys up and down, Alt keys, shifted F keys, ...
-  dropped,        // keys the PC keyboard does not deliver: gone without a trace
+  not_delivered,  // keys the PC keyboard does not deliver: gone without a trace
 };
 
 struct LineKeyAction {
-  LineKey key = LineKey::dropped;
+  LineKey key = LineKey::not_delivered;
   std::uint8_t character = 0;  // the byte of a typed character
 };
 

@@ -1,5 +1,6 @@
 #include "console/number_input.hpp"
 
+#include "console/error_numbers.hpp"
 #include "console/failure.hpp"
 #include "console/message_table.hpp"
 #include "console/number_scan.hpp"
@@ -65,7 +66,7 @@ Text NumberInput::edit_line() {
     // together rather than one by one.
     if (editor.holding() && !keyboard_.key_waiting()) put_held_run(editor, view);
     const LineKeyAction action = line_key_of(await_key(editor, view));
-    if (action.key == LineKey::dropped) continue;
+    if (action.key == LineKey::not_delivered) continue;
     if (action.key == LineKey::typed) {
       if (editor.run_full()) put_held_run(editor, view);
       editor.hold(action.character);
@@ -83,7 +84,7 @@ Text NumberInput::edit_line() {
         view.move_print_position_to(editor.cursor());
         screen_.end_line();
         return editor.line();
-      case LineEditor::Outcome::broken:
+      case LineEditor::Outcome::break_pressed:
         view.move_print_position_behind_line();
         throw BreakPressed{};
     }

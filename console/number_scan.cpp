@@ -6,6 +6,7 @@
 #include <limits>
 #include <system_error>
 
+#include "console/error_numbers.hpp"
 #include "console/text.hpp"
 
 namespace console {

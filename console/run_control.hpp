@@ -1,11 +1,12 @@
 #pragma once
-// The start and the end of the run: the fatal report, the break, the normal end, and the closing
-// sequence that all three share. Each of the three ends by throwing ProgramEnd.
+// The ends of the run: the fatal report, the break, the normal end, and the closing sequence that
+// all three share. Each of the three ends by throwing ProgramEnd. (The start is Console::run, on a
+// console that the host's session has set up.)
 
 #include <string_view>
 
-#include "console/binary_files.hpp"
 #include "console/call_site.hpp"
+#include "console/file_table.hpp"
 #include "console/host_ports.hpp"
 #include "console/keyboard.hpp"
 #include "console/screen.hpp"
@@ -33,8 +34,6 @@ class RunControl {
   // The normal end: no report, no prompt.
   [[noreturn]] void end_program();
 
-  MessageCode run_error_code() const { return run_error_code_; }
-
   static constexpr std::string_view module_name = "ZORB    ";
 
  private:
@@ -49,6 +48,8 @@ class RunControl {
   Display& display_;
   StandardOutput& out_;
   const ConsoleFlags& flags_;
+  // What is ending the run: the report's message code, the Break's text, or 0 for the normal end,
+  // which closes without the prompt.
   MessageCode run_error_code_ = 0;
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "console/error_numbers.hpp"
 #include "console/failure.hpp"
 
 namespace console {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "console/number_to_byte.hpp"
+
 namespace editor {
 
 namespace {

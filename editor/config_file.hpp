@@ -6,8 +6,8 @@
 #include <span>
 #include <vector>
 
-#include "console/binary_files.hpp"
 #include "console/console.hpp"
+#include "console/file_table.hpp"
 
 namespace editor {
 

@@ -183,7 +183,7 @@ void run_exit_screen(console::Console& con) {
   while (con.poll_key().empty()) {
     for (int phase = first_phase; phase <= last_phase; ++phase) {
       draw_border(con, phase);
-      con.wait_retrace();
+      con.show_frame();
     }
   }
   con.end_program();

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "console/binary_files.hpp"
 #include "console/message_table.hpp"
 #include "console/number_input.hpp"
+#include "console/number_to_byte.hpp"
 #include "console/text.hpp"
 
 namespace editor {

@@ -28,9 +28,9 @@ bool in_range(std::uint8_t byte, std::uint8_t low, std::uint8_t high) {
 // with what follows it.
 struct Extent {
   enum class Kind : std::uint8_t {
-    partial,   // the bytes ran out before its end
-    complete,  // it takes `length` bytes
-    broken,    // its first `length` bytes begin it, the next byte cannot go on with it
+    partial,    // the bytes ran out before its end
+    complete,   // it takes `length` bytes
+    malformed,  // its first `length` bytes begin it, the next byte cannot go on with it
   };
   Kind kind;
   std::size_t length = 0;
@@ -39,11 +39,11 @@ constexpr Extent partial{Extent::Kind::partial};
 constexpr Extent complete(std::size_t length) {
   return {Extent::Kind::complete, length};
 }
-constexpr Extent broken(std::size_t length) {
-  return {Extent::Kind::broken, length};
+constexpr Extent malformed(std::size_t length) {
+  return {Extent::Kind::malformed, length};
 }
 
-// A UTF-8 character from `start`; overlong forms, surrogates and values past U+10FFFF are broken.
+// A UTF-8 character from `start`; overlong forms, surrogates and values past U+10FFFF are malformed.
 Extent utf8_extent(std::string_view bytes, std::size_t start) {
   const std::uint8_t lead = byte_at(bytes, start);
   std::size_t length = 0;
@@ -60,12 +60,12 @@ Extent utf8_extent(std::string_view bytes, std::size_t start) {
     if (lead == 0xF0) low = 0x90;
     if (lead == 0xF4) high = 0x8F;
   } else {
-    return broken(start + 1);
+    return malformed(start + 1);
   }
   for (std::size_t index = 1; index < length; ++index) {
     if (start + index >= bytes.size()) return partial;
     const std::uint8_t byte = byte_at(bytes, start + index);
-    if (!in_range(byte, index == 1 ? low : 0x80, index == 1 ? high : 0xBF)) return broken(start + index);
+    if (!in_range(byte, index == 1 ? low : 0x80, index == 1 ? high : 0xBF)) return malformed(start + index);
   }
   return complete(start + length);
 }
@@ -84,7 +84,7 @@ Extent control_sequence_extent(std::string_view bytes, std::size_t start) {
     const std::uint8_t byte = byte_at(bytes, index);
     if (in_range(byte, 0x20, 0x3F)) continue;
     if (in_range(byte, 0x40, 0x7E)) return complete(index + 1);
-    return broken(index);
+    return malformed(index);
   }
   return partial;
 }
@@ -98,7 +98,7 @@ Extent string_extent(std::string_view bytes, std::size_t start, bool bell_ends) 
     if (byte != escape) continue;
     if (index + 1 == bytes.size()) return partial;
     if (bytes[index + 1] == '\\') return complete(index + 2);
-    return broken(index);
+    return malformed(index);
   }
   return partial;
 }
@@ -390,7 +390,7 @@ void KeyDecoder::decode(bool wait_over) {
       if (skip_ != Skip::control_sequence && pending_.back() == escape) --position;
       continue;
     }
-    if (extent.kind == Extent::Kind::broken) {
+    if (extent.kind == Extent::Kind::malformed) {
       ready_.push_back(decide_unfinished(bytes.substr(0, extent.length), options_.erase_character));
       position += extent.length;
       continue;

@@ -8,28 +8,13 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "console/keystroke.hpp"
+#include "host/clock.hpp"
 #include "host/key_table.hpp"
+#include "host/terminal_probe.hpp"
 
 namespace host {
-
-using Clock = std::chrono::steady_clock;
-
-// A terminal's answer to a question asked at start. Answers are kept apart from the keys and never
-// become keystrokes.
-struct TerminalReply {
-  enum class Kind : std::uint8_t {
-    keyboard_flags,     // CSI ? flags u: the keyboard protocol is there; numbers: its flags in force
-    device_attributes,  // CSI ? ... c: the primary device attributes; numbers: the attributes
-    mode_report,        // CSI ? mode ; value $ y: a private mode's state; numbers: mode, value
-  };
-  Kind kind = Kind::device_attributes;
-  std::vector<std::uint32_t> numbers;
-
-  friend bool operator==(const TerminalReply&, const TerminalReply&) = default;
-};
 
 class KeyDecoder {
  public:

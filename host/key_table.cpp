@@ -20,25 +20,25 @@ constexpr Keystroke ext(int scan) {
 }
 // A key that the PC keyboard services drop; `scan` is the code the enhanced keyboard would report
 // for it, or 0 where it reports none.
-constexpr Keystroke dropped(int scan = 0) {
+constexpr Keystroke not_delivered(int scan = 0) {
   return Keystroke::not_delivered(static_cast<std::uint8_t>(scan));
 }
 
 // The grey editing and cursor keys of the enhanced keyboard; the numeric keypad's copies of them give
 // the same codes. Shift changes nothing on the grey keys.
-constexpr PcKey home_key{ext(71), ext(71), ext(119), dropped(151)};
-constexpr PcKey up_key{ext(72), ext(72), dropped(141), dropped(152)};
-constexpr PcKey page_up_key{ext(73), ext(73), ext(132), dropped(153)};
-constexpr PcKey left_key{ext(75), ext(75), ext(115), dropped(155)};
-constexpr PcKey right_key{ext(77), ext(77), ext(116), dropped(157)};
-constexpr PcKey end_key{ext(79), ext(79), ext(117), dropped(159)};
-constexpr PcKey down_key{ext(80), ext(80), dropped(145), dropped(160)};
-constexpr PcKey page_down_key{ext(81), ext(81), ext(118), dropped(161)};
-constexpr PcKey insert_key{ext(82), ext(82), dropped(146), dropped(162)};
-constexpr PcKey delete_key{ext(83), ext(83), dropped(147), dropped(163)};
+constexpr PcKey home_key{ext(71), ext(71), ext(119), not_delivered(151)};
+constexpr PcKey up_key{ext(72), ext(72), not_delivered(141), not_delivered(152)};
+constexpr PcKey page_up_key{ext(73), ext(73), ext(132), not_delivered(153)};
+constexpr PcKey left_key{ext(75), ext(75), ext(115), not_delivered(155)};
+constexpr PcKey right_key{ext(77), ext(77), ext(116), not_delivered(157)};
+constexpr PcKey end_key{ext(79), ext(79), ext(117), not_delivered(159)};
+constexpr PcKey down_key{ext(80), ext(80), not_delivered(145), not_delivered(160)};
+constexpr PcKey page_down_key{ext(81), ext(81), ext(118), not_delivered(161)};
+constexpr PcKey insert_key{ext(82), ext(82), not_delivered(146), not_delivered(162)};
+constexpr PcKey delete_key{ext(83), ext(83), not_delivered(147), not_delivered(163)};
 // The keypad's 5 with Num Lock off: the enhanced keyboard reports scan code 76, which is not delivered.
 // Alt with a keypad key starts typing a character by its code, which a terminal cannot finish.
-constexpr PcKey keypad_5_key{dropped(76), dropped(76), dropped(143), dropped()};
+constexpr PcKey keypad_5_key{not_delivered(76), not_delivered(76), not_delivered(143), not_delivered()};
 
 constexpr PcKey function_key(int number) {
   if (number == 11) return {ext(133), ext(135), ext(137), ext(139)};
@@ -46,10 +46,10 @@ constexpr PcKey function_key(int number) {
   return {ext(58 + number), ext(83 + number), ext(93 + number), ext(103 + number)};
 }
 
-constexpr PcKey escape_key{ch(27), ch(27), ch(27), dropped(1)};
-constexpr PcKey backspace_key{ch(8), ch(8), ch(127), dropped(14)};
-constexpr PcKey tab_key{ch(9), ext(15), dropped(148), dropped(165)};
-constexpr PcKey enter_key{ch(13), ch(13), ch(10), dropped(28)};
+constexpr PcKey escape_key{ch(27), ch(27), ch(27), not_delivered(1)};
+constexpr PcKey backspace_key{ch(8), ch(8), ch(127), not_delivered(14)};
+constexpr PcKey tab_key{ch(9), ext(15), not_delivered(148), not_delivered(165)};
+constexpr PcKey enter_key{ch(13), ch(13), ch(10), not_delivered(28)};
 
 // The keys of the main block other than the letters, on the US layout that the PC keyboard services
 // know: the character alone and with Shift, then what Ctrl and Alt give.
@@ -59,27 +59,27 @@ struct CharacterKey {
   PcKey key;
 };
 constexpr CharacterKey character_keys[] = {
-    {'1', '!', {ch('1'), ch('!'), dropped(), ext(120)}},
+    {'1', '!', {ch('1'), ch('!'), not_delivered(), ext(120)}},
     {'2', '@', {ch('2'), ch('@'), ext(3), ext(121)}},
-    {'3', '#', {ch('3'), ch('#'), dropped(), ext(122)}},
-    {'4', '$', {ch('4'), ch('$'), dropped(), ext(123)}},
-    {'5', '%', {ch('5'), ch('%'), dropped(), ext(124)}},
+    {'3', '#', {ch('3'), ch('#'), not_delivered(), ext(122)}},
+    {'4', '$', {ch('4'), ch('$'), not_delivered(), ext(123)}},
+    {'5', '%', {ch('5'), ch('%'), not_delivered(), ext(124)}},
     {'6', '^', {ch('6'), ch('^'), ch(30), ext(125)}},
-    {'7', '&', {ch('7'), ch('&'), dropped(), ext(126)}},
-    {'8', '*', {ch('8'), ch('*'), dropped(), ext(127)}},
-    {'9', '(', {ch('9'), ch('('), dropped(), ext(128)}},
-    {'0', ')', {ch('0'), ch(')'), dropped(), ext(129)}},
+    {'7', '&', {ch('7'), ch('&'), not_delivered(), ext(126)}},
+    {'8', '*', {ch('8'), ch('*'), not_delivered(), ext(127)}},
+    {'9', '(', {ch('9'), ch('('), not_delivered(), ext(128)}},
+    {'0', ')', {ch('0'), ch(')'), not_delivered(), ext(129)}},
     {'-', '_', {ch('-'), ch('_'), ch(31), ext(130)}},
-    {'=', '+', {ch('='), ch('+'), dropped(), ext(131)}},
-    {'[', '{', {ch('['), ch('{'), ch(27), dropped(26)}},
-    {']', '}', {ch(']'), ch('}'), ch(29), dropped(27)}},
-    {';', ':', {ch(';'), ch(':'), dropped(), dropped(39)}},
-    {'\'', '"', {ch('\''), ch('"'), dropped(), dropped(40)}},
-    {'`', '~', {ch('`'), ch('~'), dropped(), dropped(41)}},
-    {'\\', '|', {ch('\\'), ch('|'), ch(28), dropped(43)}},
-    {',', '<', {ch(','), ch('<'), dropped(), dropped(51)}},
-    {'.', '>', {ch('.'), ch('>'), dropped(), dropped(52)}},
-    {'/', '?', {ch('/'), ch('?'), dropped(), dropped(53)}},
+    {'=', '+', {ch('='), ch('+'), not_delivered(), ext(131)}},
+    {'[', '{', {ch('['), ch('{'), ch(27), not_delivered(26)}},
+    {']', '}', {ch(']'), ch('}'), ch(29), not_delivered(27)}},
+    {';', ':', {ch(';'), ch(':'), not_delivered(), not_delivered(39)}},
+    {'\'', '"', {ch('\''), ch('"'), not_delivered(), not_delivered(40)}},
+    {'`', '~', {ch('`'), ch('~'), not_delivered(), not_delivered(41)}},
+    {'\\', '|', {ch('\\'), ch('|'), ch(28), not_delivered(43)}},
+    {',', '<', {ch(','), ch('<'), not_delivered(), not_delivered(51)}},
+    {'.', '>', {ch('.'), ch('>'), not_delivered(), not_delivered(52)}},
+    {'/', '?', {ch('/'), ch('?'), not_delivered(), not_delivered(53)}},
     {' ', ' ', {ch(' '), ch(' '), ch(' '), ch(' ')}},
 };
 
@@ -129,28 +129,28 @@ std::optional<KeyOfCharacter> key_of_character(std::uint32_t code) {
 // keys with Num Lock on; the terminal has already applied Num Lock and Shift, so the navigation codes
 // (57417 on) are the keypad with Num Lock off, which gives what the grey keys give.
 constexpr PcKey keypad_digit(int digit, Keystroke with_ctrl) {
-  return {ch('0' + digit), ch('0' + digit), with_ctrl, dropped()};
+  return {ch('0' + digit), ch('0' + digit), with_ctrl, not_delivered()};
 }
 constexpr PcKey keypad_keys[] = {
-    keypad_digit(0, dropped(146)),
+    keypad_digit(0, not_delivered(146)),
     keypad_digit(1, ext(117)),
-    keypad_digit(2, dropped(145)),
+    keypad_digit(2, not_delivered(145)),
     keypad_digit(3, ext(118)),
     keypad_digit(4, ext(115)),
-    keypad_digit(5, dropped(143)),
+    keypad_digit(5, not_delivered(143)),
     keypad_digit(6, ext(116)),
     keypad_digit(7, ext(119)),
-    keypad_digit(8, dropped(141)),
+    keypad_digit(8, not_delivered(141)),
     keypad_digit(9, ext(132)),
-    {ch('.'), ch('.'), dropped(147), dropped()},     // 57409 decimal point
-    {ch('/'), ch('/'), dropped(149), dropped(164)},  // 57410 divide (grey /)
-    {ch('*'), ch('*'), dropped(150), dropped(55)},   // 57411 multiply
-    {ch('-'), ch('-'), dropped(142), dropped(74)},   // 57412 subtract
-    {ch('+'), ch('+'), dropped(144), dropped(78)},   // 57413 add
-    {ch(13), ch(13), ch(10), dropped(166)},          // 57414 Enter (grey Enter)
-    {ch('='), ch('='), dropped(), dropped()},        // 57415 equal: no PC key; its character
-    {ch(','), ch(','), dropped(), dropped()},        // 57416 separator: likewise
-    left_key,                                        // 57417
+    {ch('.'), ch('.'), not_delivered(147), not_delivered()},     // 57409 decimal point
+    {ch('/'), ch('/'), not_delivered(149), not_delivered(164)},  // 57410 divide (grey /)
+    {ch('*'), ch('*'), not_delivered(150), not_delivered(55)},   // 57411 multiply
+    {ch('-'), ch('-'), not_delivered(142), not_delivered(74)},   // 57412 subtract
+    {ch('+'), ch('+'), not_delivered(144), not_delivered(78)},   // 57413 add
+    {ch(13), ch(13), ch(10), not_delivered(166)},                // 57414 Enter (grey Enter)
+    {ch('='), ch('='), not_delivered(), not_delivered()},        // 57415 equal: no PC key; its character
+    {ch(','), ch(','), not_delivered(), not_delivered()},        // 57416 separator: likewise
+    left_key,                                                    // 57417
     right_key,
     up_key,
     down_key,
@@ -359,7 +359,9 @@ constexpr std::array<SequenceEntry, sequence_entry_count> sorted_sequences = [] 
 
 }  // namespace
 
-PcKey function_pc_key(int number) { return function_key(number); }
+PcKey function_pc_key(int number) {
+  return function_key(number);
+}
 
 bool usable_erase_character(std::uint8_t erase_character) {
   return erase_character != 0 && erase_character != 0x1B &&
@@ -374,7 +376,7 @@ std::optional<console::Keystroke> keystroke_of_key_code(std::uint32_t code, unsi
     return std::nullopt;
   }
   // The PC keyboard has no Super, Hyper or Meta: such a combination is no PC key.
-  if ((modifiers & foreign_modifiers) != 0) return dropped();
+  if ((modifiers & foreign_modifiers) != 0) return not_delivered();
   // The Ctrl-Break stand-in (see alt_with_byte) is the same key under the keyboard protocol, so that
   // it works on every terminal.
   const unsigned ctrl_alt = modifier::ctrl | modifier::alt;
@@ -405,7 +407,7 @@ std::optional<console::Keystroke> keystroke_of_key_code(std::uint32_t code, unsi
       (modifiers & (modifier::ctrl | modifier::alt)) == 0) {
     if (auto byte = cp437_from_unicode(static_cast<char32_t>(code))) return ch(*byte);
   }
-  return dropped();
+  return not_delivered();
 }
 
 console::Keystroke alt_with_byte(std::uint8_t byte, std::uint8_t erase_character) {
@@ -433,7 +435,7 @@ console::Keystroke alt_with_byte(std::uint8_t byte, std::uint8_t erase_character
   // Ctrl-I, Ctrl-M, Ctrl-[): with Alt they are the likelier keys.
   if (auto key = key_of_character(byte)) return key->key.with_alt;
   if (byte >= 0x01 && byte <= 0x1A) return letter_key(static_cast<char>('a' + byte - 1)).with_alt;
-  return dropped();
+  return not_delivered();
 }
 
 KeyTable::KeyTable(std::uint8_t erase_character) {

@@ -9,8 +9,9 @@
 namespace host {
 
 // Runs `program` on the process's own streams and console and gives the exit status: the
-// program's own, 128 + the signal after an ending signal from outside, 1 after the loss of the
-// console. On every way out the open files are closed and the console is given back.
+// program's own; after an end from outside, 128 + the signal on POSIX systems, the status of a
+// closed console or a log-off on Windows; 1 after the loss of the terminal or the console. On every way out
+// the open files are closed and the console is given back.
 int run_session(const std::function<void(console::Console&)>& program);
 
 }  // namespace host

@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "host/cp437.hpp"
-#include "host/cursor_style.hpp"
+#include "host/cursor_sequences.hpp"
 
 namespace host {
 
@@ -577,7 +577,7 @@ std::string ScreenRenderer::render(const console::ConsoleState& state) {
   Painter p{std::string{}, at_, pen_};
   // A cursor that goes away goes first, so that it is not seen running over the drawing.
   if (!show && cursor_shown_ != false) {
-    p.out += "\x1b[?25l";
+    p.out += hide_cursor;
     cursor_shown_ = false;
   }
 
@@ -609,7 +609,7 @@ std::string ScreenRenderer::render(const console::ConsoleState& state) {
       cursor_shape_ = state.cursor_shape;
     }
     if (cursor_shown_ != true) {
-      p.out += "\x1b[?25h";
+      p.out += show_cursor;
       cursor_shown_ = true;
     }
   }

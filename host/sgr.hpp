@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace host {
 
@@ -33,6 +34,9 @@ struct Rgb {
 Rgb vga_rgb(int colour);
 // The ANSI colour number 0-7 of a PC colour 0-7: the PC counts blue in bit 0, ANSI red.
 int ansi_of(int colour);
+
+// Gives the terminal its own colours again, and no blink (SGR 0).
+inline constexpr std::string_view default_colours = "\x1b[0m";
 
 // Appends the SGR that turns the terminal's pen `from` into `to`, with only the parts that differ
 // (nothing when they are equal). An unknown pen is reset first and then set whole. Colours are

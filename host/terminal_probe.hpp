@@ -11,10 +11,23 @@
 #include <chrono>
 #include <cstdint>
 #include <string_view>
-
-#include "host/key_decoder.hpp"
+#include <vector>
 
 namespace host {
+
+// A terminal's answer to one of the questions below, as the key decoder finds it among the keys:
+// answers are kept apart from the keys and never become keystrokes.
+struct TerminalReply {
+  enum class Kind : std::uint8_t {
+    keyboard_flags,     // CSI ? flags u: the keyboard protocol is there; numbers: its flags in force
+    device_attributes,  // CSI ? ... c: the primary device attributes; numbers: the attributes
+    mode_report,        // CSI ? mode ; value $ y: a private mode's state; numbers: mode, value
+  };
+  Kind kind = Kind::device_attributes;
+  std::vector<std::uint32_t> numbers;
+
+  friend bool operator==(const TerminalReply&, const TerminalReply&) = default;
+};
 
 class TerminalProbe {
  public:

@@ -42,9 +42,9 @@ Session::Session(SignalWatch& signals) : signals_(signals) {
   if (tty_fd_ >= 0) {
     // Taken over whatever standard input is: keys typed on a terminal that shows the screen are
     // never echoed on it, even while the keys come from a file.
-    terminal_ = std::make_unique<Terminal>(tty_fd_, &signals_);
+    terminal_ = std::make_unique<Terminal>(tty_fd_, signals_);
     terminal_->take_over();
-    auto display = std::make_unique<TerminalDisplay>(*terminal_, render_options(), &signals_);
+    auto display = std::make_unique<TerminalDisplay>(*terminal_, render_options(), signals_);
     terminal_display_ = display.get();
     display_ = std::move(display);
   } else {
@@ -54,13 +54,13 @@ Session::Session(SignalWatch& signals) : signals_(signals) {
   if (flags_.input_is_console && terminal_) {
     KeyDecoder::Options options;
     options.erase_character = terminal_->erase_character();
-    auto keys = std::make_unique<TerminalKeys>(*terminal_, options, &signals_);
+    auto keys = std::make_unique<TerminalKeys>(*terminal_, options, signals_);
     terminal_keys_ = keys.get();
     keys_ = std::move(keys);
     ask_terminal();
   } else {
     // Nobody would read the answers: the terminal is not asked.
-    keys_ = std::make_unique<StreamKeys>(0, &signals_);
+    keys_ = std::make_unique<StreamKeys>(0, signals_);
     probe_.give_up();
   }
 

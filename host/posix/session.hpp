@@ -1,7 +1,7 @@
 #pragma once
-// The process's host: which streams are the console, the terminal that shows the grid, the
-// keyboard, standard output and the files, built from the file descriptors the process was given;
-// and the run of a program on it, from the start to every kind of end.
+// The process's host on a POSIX system: which streams are the console, the terminal that shows the
+// grid, the keyboard, standard output and the files, built from the file descriptors the process was
+// given; and the run of a program on it, from the start to every kind of end.
 
 #include <functional>
 #include <memory>

@@ -177,6 +177,12 @@ void install_ending(int signal, const struct sigaction& action) {
   install(signal, action);
 }
 
+// A wait of `left` as poll() takes it; a very long one is cut to some twelve days, after which the
+// caller's loop waits again.
+int poll_timeout(std::chrono::milliseconds left) {
+  return static_cast<int>(std::min<long long>(left.count(), 1 << 30));
+}
+
 // Clears the record of `signal`; whether it had come.
 bool take_recorded(int signal) {
   return recorded[static_cast<std::size_t>(signal)].exchange(false);
@@ -257,11 +263,7 @@ void SignalWatch::act_on_recorded() {
 bool SignalWatch::wait_readable(int fd, std::optional<Clock::time_point> deadline) {
   for (;;) {
     act_on_recorded();
-    int timeout_ms = -1;
-    if (deadline) {
-      const auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - Clock::now()).count();
-      timeout_ms = static_cast<int>(std::clamp<long long>(left, 0, 1 << 30));
-    }
+    const int timeout_ms = deadline ? poll_timeout(milliseconds_until(*deadline)) : -1;
     pollfd fds[2] = {{fd, POLLIN, 0}, {wake_read_fd, POLLIN, 0}};
     const nfds_t count = wake_read_fd >= 0 ? 2 : 1;
     const int ready = ::poll(fds, count, timeout_ms);
@@ -278,11 +280,10 @@ bool SignalWatch::wait_readable(int fd, std::optional<Clock::time_point> deadlin
 void SignalWatch::sleep_until(Clock::time_point deadline) {
   for (;;) {
     act_on_recorded();
-    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
-    if (left <= 0) return;
+    const std::chrono::milliseconds left = milliseconds_until(deadline);
+    if (left.count() == 0) return;
     pollfd wake{wake_read_fd, POLLIN, 0};
-    const int ready =
-        ::poll(&wake, wake_read_fd >= 0 ? 1 : 0, static_cast<int>(std::min<long long>(left, 1 << 30)));
+    const int ready = ::poll(&wake, wake_read_fd >= 0 ? 1 : 0, poll_timeout(left));
     if (ready == 0 && Clock::now() >= deadline) return;
   }
 }

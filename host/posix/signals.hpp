@@ -8,10 +8,11 @@
 
 #include <termios.h>
 
-#include <chrono>
 #include <functional>
 #include <optional>
 #include <string_view>
+
+#include "host/clock.hpp"
 
 namespace host {
 
@@ -28,7 +29,6 @@ struct EndSignal {
 
 class SignalWatch {
  public:
-  using Clock = std::chrono::steady_clock;
   // What the program does about a recorded signal; it may end the run by throwing.
   using Reaction = std::function<void(int signal)>;
 

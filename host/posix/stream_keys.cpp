@@ -13,9 +13,9 @@ std::optional<std::string> StreamKeys::read_more(bool wait) {
   if (!wait) {
     pollfd p{fd_, POLLIN, 0};
     if (::poll(&p, 1, 0) <= 0) return std::string();
-  } else if (signals_) {
+  } else {
     // A pipe may stay silent for ever; a signal must still be acted on meanwhile.
-    signals_->wait_readable(fd_, std::nullopt);
+    signals_.wait_readable(fd_, std::nullopt);
   }
   char chunk[4096];
   for (;;) {

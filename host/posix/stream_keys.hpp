@@ -9,14 +9,14 @@ class SignalWatch;
 
 class StreamKeys final : public ByteKeys {
  public:
-  // The wait for the next byte acts on the signals of `signals`, when given.
-  explicit StreamKeys(int fd, SignalWatch* signals = nullptr) : fd_(fd), signals_(signals) {}
+  // The wait for the next byte acts on the signals of `signals`.
+  StreamKeys(int fd, SignalWatch& signals) : fd_(fd), signals_(signals) {}
 
  private:
   std::optional<std::string> read_more(bool wait) override;
 
   int fd_;
-  SignalWatch* signals_;
+  SignalWatch& signals_;
 };
 
 }  // namespace host

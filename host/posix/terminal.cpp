@@ -6,7 +6,10 @@
 
 #include <cerrno>
 
+#include "host/clock.hpp"
+#include "host/cursor_sequences.hpp"
 #include "host/posix/signals.hpp"
+#include "host/sgr.hpp"
 
 namespace host {
 
@@ -17,10 +20,10 @@ namespace {
 // own (the user's shape, the default colours).
 const std::vector<std::pair<std::string, std::string>>& standard_changes() {
   static const std::vector<std::pair<std::string, std::string>> changes{
-      {"\x1b[?25l", "\x1b[?25h"},
+      {std::string(hide_cursor), std::string(show_cursor)},
       {"\x1b[?7l", "\x1b[?7h"},
-      {"", "\x1b[0 q"},
-      {"", "\x1b[0m"},
+      {"", cursor_style(console::CursorShape::user)},
+      {"", std::string(default_colours)},
   };
   return changes;
 }
@@ -40,7 +43,7 @@ termios raw_modes(termios modes) {
 
 }  // namespace
 
-Terminal::Terminal(int fd, SignalWatch* signals) : fd_(fd), signals_(signals) {
+Terminal::Terminal(int fd, SignalWatch& signals) : fd_(fd), signals_(signals) {
   for (const auto& [apply, undo] : standard_changes()) changes_.push_back({apply, undo, std::nullopt});
 }
 
@@ -93,10 +96,6 @@ void Terminal::apply_change(std::string apply, std::string undo, std::optional<s
   if (!taken_) return;
   record({std::move(undo), std::nullopt});
   write_all(apply);
-}
-
-void Terminal::add_undo(std::string restore_bytes) {
-  record({std::move(restore_bytes), std::nullopt});
 }
 
 void Terminal::give_back() {
@@ -156,25 +155,17 @@ void Terminal::lose() {
 }
 
 std::string Terminal::read_some(std::optional<std::chrono::milliseconds> timeout) {
-  std::optional<SignalWatch::Clock::time_point> deadline;
-  if (timeout) deadline = SignalWatch::Clock::now() + *timeout;
-  if (signals_) {
-    if (!signals_->wait_readable(fd_, deadline)) return {};
-  } else {
-    pollfd p{fd_, POLLIN, 0};
-    const int ready = ::poll(&p, 1, timeout ? static_cast<int>(timeout->count()) : -1);
-    if (ready < 0 && errno != EINTR) lose();
-    if (ready <= 0) return {};
-  }
+  std::optional<Clock::time_point> deadline;
+  if (timeout) deadline = Clock::now() + *timeout;
+  if (!signals_.wait_readable(fd_, deadline)) return {};
   return read_ready();
 }
 
 std::string Terminal::read_quietly(std::chrono::milliseconds timeout) {
-  const auto deadline = SignalWatch::Clock::now() + timeout;
+  const auto deadline = Clock::now() + timeout;
   for (;;) {
-    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - SignalWatch::Clock::now());
     pollfd p{fd_, POLLIN, 0};
-    const int ready = ::poll(&p, 1, static_cast<int>(std::max<long long>(left.count(), 0)));
+    const int ready = ::poll(&p, 1, static_cast<int>(milliseconds_until(deadline).count()));
     if (ready > 0) return read_ready();
     if (ready == 0 || errno != EINTR) return {};
   }

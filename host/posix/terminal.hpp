@@ -20,8 +20,8 @@ struct TerminalLost {};
 
 class Terminal {
  public:
-  // The terminal on `fd` (not owned). Its waits act on the signals of `signals`, when given.
-  explicit Terminal(int fd, SignalWatch* signals = nullptr);
+  // The terminal on `fd` (not owned). Its waits act on the signals of `signals`.
+  Terminal(int fd, SignalWatch& signals);
   ~Terminal();
   Terminal(const Terminal&) = delete;
   Terminal& operator=(const Terminal&) = delete;
@@ -44,8 +44,6 @@ class Terminal {
   // sends instead of `apply`, for a change that must not be made twice while it is still in force
   // (a push on the terminal's stack of keyboard modes).
   void apply_change(std::string apply, std::string undo, std::optional<std::string> again = std::nullopt);
-  // Records the undo of a change made elsewhere, once; it is run with the rest and then forgotten.
-  void add_undo(std::string restore_bytes);
 
   // Writes all bytes; throws TerminalLost when the terminal is gone.
   void write_all(std::string_view bytes);
@@ -89,7 +87,7 @@ class Terminal {
   [[noreturn]] void lose();
 
   int fd_;
-  SignalWatch* signals_;
+  SignalWatch& signals_;
   std::optional<termios> saved_;  // the modes as found
   std::optional<termios> raw_;    // the program's modes
   std::vector<UndoStep> undo_;    // in the order the changes were made; run from the back

@@ -1,12 +1,10 @@
 #include "host/posix/terminal_display.hpp"
 
-#include <thread>
-
 #include "host/posix/signals.hpp"
 
 namespace host {
 
-TerminalDisplay::TerminalDisplay(Terminal& terminal, RenderOptions options, SignalWatch* signals)
+TerminalDisplay::TerminalDisplay(Terminal& terminal, RenderOptions options, SignalWatch& signals)
     : terminal_(terminal), signals_(signals), renderer_(options) {
   const auto [rows, columns] = terminal_.size();
   renderer_.set_terminal_size(rows, columns);
@@ -23,18 +21,9 @@ void TerminalDisplay::present(const console::ConsoleState& state) {
 void TerminalDisplay::present_frame(const console::ConsoleState& state) {
   // A frame waits for the display's next refresh, as a screen with a retrace would show it, so the
   // animation runs at the same pace on every machine and costs almost no processor.
-  const auto due = last_frame_ + frame_interval;
-  if (signals_) {
-    signals_->sleep_until(due);
-  } else if (Clock::now() < due) {
-    std::this_thread::sleep_until(due);
-  }
+  signals_.sleep_until(last_frame_ + frame_interval);
   last_frame_ = Clock::now();
   present(state);
-}
-
-void TerminalDisplay::invalidate() {
-  renderer_.invalidate();
 }
 
 void TerminalDisplay::repaint() {

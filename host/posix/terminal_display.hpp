@@ -4,9 +4,9 @@
 #include <optional>
 
 #include "console/host_ports.hpp"
-#include "host/key_decoder.hpp"
-#include "host/screen_renderer.hpp"
+#include "host/clock.hpp"
 #include "host/posix/terminal.hpp"
+#include "host/screen_renderer.hpp"
 
 namespace host {
 
@@ -14,15 +14,13 @@ class SignalWatch;
 
 class TerminalDisplay final : public console::Display {
  public:
-  // The pacing of frames acts on the signals of `signals`, when given. Made when the terminal has
-  // just been taken over (its cursor hidden), or before it is.
-  TerminalDisplay(Terminal& terminal, RenderOptions options, SignalWatch* signals = nullptr);
+  // The pacing of frames acts on the signals of `signals`. Made when the terminal has just been
+  // taken over (its cursor hidden), or before it is.
+  TerminalDisplay(Terminal& terminal, RenderOptions options, SignalWatch& signals);
 
   void present(const console::ConsoleState& state) override;
   void present_frame(const console::ConsoleState& state) override;
 
-  // The next picture repaints everything (after a resize or a return from a stop).
-  void invalidate();
   // Draws the last picture again, whole: the terminal's contents are not known any more.
   void repaint();
   // The terminal has a new size: the last picture again, as much of it as fits.
@@ -35,7 +33,7 @@ class TerminalDisplay final : public console::Display {
 
  private:
   Terminal& terminal_;
-  SignalWatch* signals_;
+  SignalWatch& signals_;
   ScreenRenderer renderer_;
   Clock::time_point last_frame_{};
   std::optional<console::ConsoleState> shown_;  // the last picture presented

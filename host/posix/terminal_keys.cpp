@@ -1,13 +1,10 @@
 #include "host/posix/terminal_keys.hpp"
 
-#include <algorithm>
-#include <thread>
-
 #include "host/posix/signals.hpp"
 
 namespace host {
 
-TerminalKeys::TerminalKeys(Terminal& terminal, KeyDecoder::Options options, SignalWatch* signals)
+TerminalKeys::TerminalKeys(Terminal& terminal, KeyDecoder::Options options, SignalWatch& signals)
     : terminal_(terminal), signals_(signals), decoder_(options) {}
 
 void TerminalKeys::feed(std::string_view bytes) {
@@ -29,8 +26,8 @@ void TerminalKeys::pass_replies() {
 void TerminalKeys::read_replies_until(const std::function<bool()>& done, std::chrono::milliseconds longest) {
   const auto deadline = Clock::now() + longest;
   while (!done()) {
-    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
-    if (left.count() <= 0) return;
+    const std::chrono::milliseconds left = milliseconds_until(deadline);
+    if (left.count() == 0) return;
     const std::string bytes = terminal_.read_quietly(left);
     if (!bytes.empty()) feed(bytes);
   }
@@ -50,10 +47,7 @@ std::optional<console::Keystroke> TerminalKeys::wait_key() {
   for (;;) {
     if (auto key = ready_key()) return key;
     std::optional<std::chrono::milliseconds> timeout;
-    if (auto deadline = decoder_.deadline()) {
-      const auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - Clock::now());
-      timeout = std::max(left, std::chrono::milliseconds{0});
-    }
+    if (auto deadline = decoder_.deadline()) timeout = milliseconds_until(*deadline);
     take_available(timeout);
   }
 }
@@ -70,11 +64,7 @@ void TerminalKeys::discard_waiting() {
 }
 
 void TerminalKeys::pause(std::chrono::milliseconds length) {
-  if (signals_) {
-    signals_->sleep_until(SignalWatch::Clock::now() + length);
-  } else {
-    std::this_thread::sleep_for(length);
-  }
+  signals_.sleep_until(Clock::now() + length);
 }
 
 }  // namespace host

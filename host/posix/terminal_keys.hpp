@@ -13,8 +13,8 @@ class SignalWatch;
 
 class TerminalKeys final : public console::KeySource {
  public:
-  // The waits act on the signals of `signals`, when given (the terminal's reads do so too).
-  TerminalKeys(Terminal& terminal, KeyDecoder::Options options, SignalWatch* signals = nullptr);
+  // The waits act on the signals of `signals` (the terminal's reads do so too).
+  TerminalKeys(Terminal& terminal, KeyDecoder::Options options, SignalWatch& signals);
 
   std::optional<console::Keystroke> wait_key() override;
   std::optional<console::Keystroke> ready_key() override;
@@ -40,7 +40,7 @@ class TerminalKeys final : public console::KeySource {
   void pass_replies();
 
   Terminal& terminal_;
-  SignalWatch* signals_;
+  SignalWatch& signals_;
   KeyDecoder decoder_;
   std::optional<console::Keystroke> peeked_;
   ReplyHandler reply_handler_;

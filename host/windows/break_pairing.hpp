@@ -7,11 +7,12 @@
 #include <chrono>
 #include <optional>
 
+#include "host/clock.hpp"
+
 namespace host {
 
 class BreakPairing {
  public:
-  using Clock = std::chrono::steady_clock;
   enum class Way : unsigned char { signal, key_event };
   // How close the two reports of one press come: the console sends both at once.
   static constexpr std::chrono::milliseconds same_press{300};

@@ -41,7 +41,7 @@ void ConsoleDisplay::present(const console::ConsoleState& state) {
 void ConsoleDisplay::present_frame(const console::ConsoleState& state) {
   // A frame waits for the display's next refresh, as a screen with a retrace would show it.
   watch_.sleep_until(last_frame_ + frame_interval);
-  last_frame_ = EndWatch::Clock::now();
+  last_frame_ = Clock::now();
   present(state);
 }
 

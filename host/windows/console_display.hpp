@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "console/host_ports.hpp"
+#include "host/clock.hpp"
 #include "host/screen_renderer.hpp"
 #include "host/windows/end_watch.hpp"
 #include "host/windows/legacy_cells.hpp"
@@ -35,7 +36,7 @@ class ConsoleDisplay final : public console::Display {
   WindowsConsole& console_;
   EndWatch& watch_;
   ScreenRenderer renderer_;
-  EndWatch::Clock::time_point last_frame_{};
+  Clock::time_point last_frame_{};
   std::optional<console::ConsoleState> shown_;
   // The cell-by-cell output: what the window shows, and the cursor as last set.
   std::vector<LegacyCell> cells_;

@@ -12,7 +12,7 @@ ConsoleKeys::ConsoleKeys(HANDLE input, EndWatch& watch, std::function<void()> on
 void ConsoleKeys::take_available() {
   for (int i = watch_.take_ctrl_c(); i > 0; --i) queue_.push_back(console::Keystroke::character(3));
   for (int i = watch_.take_ctrl_break(); i > 0; --i) {
-    if (breaks_.take(BreakPairing::Way::signal, BreakPairing::Clock::now()))
+    if (breaks_.take(BreakPairing::Way::signal, Clock::now()))
       queue_.push_back(console::Keystroke::ctrl_break());
   }
   for (;;) {
@@ -36,7 +36,7 @@ void ConsoleKeys::take_available() {
       const std::optional<console::Keystroke> stroke = pc_keystroke(event);
       if (!stroke) continue;
       if (stroke->kind == console::Keystroke::Kind::ctrl_break &&
-          !breaks_.take(BreakPairing::Way::key_event, BreakPairing::Clock::now())) {
+          !breaks_.take(BreakPairing::Way::key_event, Clock::now())) {
         continue;
       }
       // A key held down repeats as the PC's typematic does, one keystroke per repeat.
@@ -73,7 +73,7 @@ void ConsoleKeys::discard_waiting() {
 }
 
 void ConsoleKeys::pause(std::chrono::milliseconds length) {
-  watch_.sleep_until(EndWatch::Clock::now() + length);
+  watch_.sleep_until(Clock::now() + length);
 }
 
 }  // namespace host

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cwchar>
 
+#include "host/cursor_sequences.hpp"
+#include "host/sgr.hpp"
 #include "host/windows/console_events.hpp"
+#include "host/windows/console_sequences.hpp"
 
 namespace host {
 
@@ -31,11 +33,6 @@ HANDLE key_event = nullptr;
 ConsoleRestore restore_copy{};
 std::atomic<bool> restore_ready{false};
 LPTOP_LEVEL_EXCEPTION_FILTER previous_filter = nullptr;
-
-void write_vt(HANDLE output, const wchar_t* text) {
-  DWORD written = 0;
-  WriteConsoleW(output, text, static_cast<DWORD>(wcslen(text)), &written, nullptr);
-}
 
 }  // namespace
 
@@ -84,7 +81,8 @@ void emergency_restore() {
   if (r.output != INVALID_HANDLE_VALUE) {
     // The colours, the cursor's shape and its visibility as the user had them, while the output
     // still reads the sequences; then the console's own settings.
-    if (r.vt) write_vt(r.output, L"\x1b[0m\x1b[0 q\x1b[?25h");
+    if (r.vt)
+      write_sequences(r.output, {default_colours, cursor_style(console::CursorShape::user), show_cursor});
     SetConsoleTextAttribute(r.output, r.attributes);
     SetConsoleCursorInfo(r.output, &r.cursor);
     SetConsoleMode(r.output, r.output_mode);
@@ -119,10 +117,9 @@ void EndWatch::check_end() const {
 
 namespace {
 
-DWORD milliseconds_until(std::optional<EndWatch::Clock::time_point> deadline) {
-  if (!deadline) return INFINITE;
-  const auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - EndWatch::Clock::now());
-  return left.count() <= 0 ? 0 : static_cast<DWORD>(left.count());
+// A wait until `deadline` as the wait functions take it; for ever without one.
+DWORD wait_timeout(std::optional<Clock::time_point> deadline) {
+  return deadline ? static_cast<DWORD>(milliseconds_until(*deadline).count()) : INFINITE;
 }
 
 }  // namespace
@@ -130,7 +127,7 @@ DWORD milliseconds_until(std::optional<EndWatch::Clock::time_point> deadline) {
 bool EndWatch::wait_for(HANDLE handle, std::optional<Clock::time_point> deadline) {
   check_end();
   const HANDLE handles[] = {end_event, key_event, handle};
-  const DWORD result = WaitForMultipleObjects(3, handles, FALSE, milliseconds_until(deadline));
+  const DWORD result = WaitForMultipleObjects(3, handles, FALSE, wait_timeout(deadline));
   check_end();
   return result == WAIT_OBJECT_0 + 2;
 }
@@ -150,7 +147,7 @@ void EndWatch::sleep_until(Clock::time_point deadline) {
       return;
     }
   }
-  WaitForSingleObject(end_event, milliseconds_until(deadline));
+  WaitForSingleObject(end_event, wait_timeout(deadline));
   check_end();
 }
 

@@ -8,10 +8,10 @@
 // once from the unhandled-exception filter, from a copy of the undo kept ready, and ends as it
 // would have.
 
-#include <chrono>
 #include <cstdint>
 #include <optional>
 
+#include "host/clock.hpp"
 #include "host/windows/win32.hpp"
 
 namespace host {
@@ -36,8 +36,6 @@ struct ConsoleRestore {
 
 class EndWatch {
  public:
-  using Clock = std::chrono::steady_clock;
-
   // Installs the control handler and the crash filter for the whole process (one watch at a time).
   EndWatch();
   // Takes both away again.

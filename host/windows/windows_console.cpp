@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "host/cursor_sequences.hpp"
+#include "host/sgr.hpp"
+#include "host/windows/console_sequences.hpp"
 #include "host/windows/end_watch.hpp"
 
 namespace host {
@@ -18,10 +21,6 @@ constexpr DWORD extended_flags = 0x0080;
 constexpr DWORD quick_edit_mode = 0x0040;
 constexpr DWORD insert_mode = 0x0020;
 constexpr UINT utf8_code_page = 65001;
-
-// What the program sets while it runs: the colours and the cursor's shape that the renderer changes
-// are put back to the user's, the cursor shown again as the saved cursor information has it.
-constexpr wchar_t vt_undo[] = L"\x1b[0m\x1b[0 q";
 
 }  // namespace
 
@@ -92,10 +91,9 @@ void WindowsConsole::give_back() {
   taken_ = false;
   EndWatch::clear_restore();
   if (saved_output_mode_) {
-    if (vt_) {
-      DWORD written = 0;
-      WriteConsoleW(output_, vt_undo, static_cast<DWORD>(std::size(vt_undo) - 1), &written, nullptr);
-    }
+    // The colours and the cursor's shape that the renderer changes are put back to the user's; the
+    // cursor is shown again as the saved cursor information has it.
+    if (vt_) write_sequences(output_, {default_colours, cursor_style(console::CursorShape::user)});
     SetConsoleTextAttribute(output_, saved_attributes_);
     if (saved_cursor_) SetConsoleCursorInfo(output_, &*saved_cursor_);
     SetConsoleMode(output_, *saved_output_mode_);

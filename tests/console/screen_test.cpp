@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "console/error_numbers.hpp"
 #include "console/failure.hpp"
 #include "tests/support/memory_host.hpp"
 

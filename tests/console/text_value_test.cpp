@@ -1,11 +1,13 @@
+#include "console/text_value.hpp"
+
 #include <gtest/gtest.h>
 
 #include <bit>
 #include <cstdint>
 #include <string>
 
+#include "console/error_numbers.hpp"
 #include "console/failure.hpp"
-#include "console/keyboard.hpp"
 
 namespace {
 

@@ -49,7 +49,7 @@ constexpr Keystroke ch(int code) {
 constexpr Keystroke ext(int scan) {
   return Keystroke::extended(static_cast<std::uint8_t>(scan));
 }
-constexpr Keystroke dropped(int scan = 0) {
+constexpr Keystroke not_delivered(int scan = 0) {
   return Keystroke::not_delivered(static_cast<std::uint8_t>(scan));
 }
 constexpr Keystroke ctrl_break = Keystroke::ctrl_break();
@@ -121,23 +121,23 @@ const std::vector<Case> character_cases = {
 };
 
 const std::vector<Case> utf8_cases = {
-    {"\xc3\xa9", {ch(0x82)}},           // é
-    {"\xc3\xbc", {ch(0x81)}},           // ü
-    {"\xe2\x96\x91", {ch(0xB0)}},       // ░
-    {"\xc2\xa3", {ch(0x9C)}},           // £
-    {"\xe2\x82\xac", {dropped()}},      // € has no code page 437 form
-    {"\xf0\x9f\x98\x80", {dropped()}},  // an emoji neither
+    {"\xc3\xa9", {ch(0x82)}},                 // é
+    {"\xc3\xbc", {ch(0x81)}},                 // ü
+    {"\xe2\x96\x91", {ch(0xB0)}},             // ░
+    {"\xc2\xa3", {ch(0x9C)}},                 // £
+    {"\xe2\x82\xac", {not_delivered()}},      // € has no code page 437 form
+    {"\xf0\x9f\x98\x80", {not_delivered()}},  // an emoji neither
     {"a\xe6\x97\xa5"
      "b",
-     {ch('a'), dropped(), ch('b')}},
+     {ch('a'), not_delivered(), ch('b')}},
     {"\xc3"
      "a",
-     {dropped(), ch('a')}},  // a lead byte without its continuation
+     {not_delivered(), ch('a')}},  // a lead byte without its continuation
     {"\xff"
      "a",
-     {dropped(), ch('a')}},  // never a UTF-8 byte
-    {"\x80", {dropped()}},   // a stray continuation byte
-    {"\xc3", {dropped()}},   // cut short, and the wait is over
+     {not_delivered(), ch('a')}},  // never a UTF-8 byte
+    {"\x80", {not_delivered()}},   // a stray continuation byte
+    {"\xc3", {not_delivered()}},   // cut short, and the wait is over
 };
 
 const std::vector<Case> cursor_cases = {
@@ -168,34 +168,34 @@ const std::vector<Case> cursor_cases = {
     {"\x1b[6;5~", {ext(118)}},  // Ctrl-PgDn
     {"\x1b[1;2A", {ext(72)}},   // Shift changes nothing on the grey keys
     {"\x1b[2;2~", {ext(82)}},
-    {"\x1b[1;6D", {ext(115)}},      // Ctrl-Shift-Left is Ctrl-Left
-    {"\x1b[1;5A", {dropped(141)}},  // Ctrl-Up and Ctrl-Down are not delivered
-    {"\x1b[1;5B", {dropped(145)}},
-    {"\x1b[2;5~", {dropped(146)}},  // Ctrl-Ins
-    {"\x1b[3;5~", {dropped(147)}},  // Ctrl-Del
-    {"\x1b[1;3A", {dropped(152)}},  // Alt-Up
-    {"\x1b[1;3H", {dropped(151)}},  // Alt-Home
-    {"\x1b[1;7D", {dropped(155)}},  // Ctrl-Alt-Left is Alt-Left
-    {"\x1b[1;1D", {ext(75)}},       // a modifier parameter of 1 is none
-    {"\x1bO1;5D", {ext(115)}},      // the modifiers in the SS3 form
+    {"\x1b[1;6D", {ext(115)}},            // Ctrl-Shift-Left is Ctrl-Left
+    {"\x1b[1;5A", {not_delivered(141)}},  // Ctrl-Up and Ctrl-Down are not delivered
+    {"\x1b[1;5B", {not_delivered(145)}},
+    {"\x1b[2;5~", {not_delivered(146)}},  // Ctrl-Ins
+    {"\x1b[3;5~", {not_delivered(147)}},  // Ctrl-Del
+    {"\x1b[1;3A", {not_delivered(152)}},  // Alt-Up
+    {"\x1b[1;3H", {not_delivered(151)}},  // Alt-Home
+    {"\x1b[1;7D", {not_delivered(155)}},  // Ctrl-Alt-Left is Alt-Left
+    {"\x1b[1;1D", {ext(75)}},             // a modifier parameter of 1 is none
+    {"\x1bO1;5D", {ext(115)}},            // the modifiers in the SS3 form
     // rxvt
-    {"\x1b[a", {ext(72)}},           // Shift-Up
-    {"\x1bOd", {ext(115)}},          // Ctrl-Left
-    {"\x1bOc", {ext(116)}},          // Ctrl-Right
-    {"\x1b[7^", {ext(119)}},         // Ctrl-Home
-    {"\x1b[8^", {ext(117)}},         // Ctrl-End
-    {"\x1b[5^", {ext(132)}},         // Ctrl-PgUp
-    {"\x1b[3$", {ext(83)}},          // Shift-Del
-    {"\x1b[6@", {ext(118)}},         // Ctrl-Shift-PgDn
-    {"\x1b\x1b[D", {dropped(155)}},  // Alt-Left as Escape before the sequence
-    {"\x1b\x1bOA", {dropped(152)}},
+    {"\x1b[a", {ext(72)}},                 // Shift-Up
+    {"\x1bOd", {ext(115)}},                // Ctrl-Left
+    {"\x1bOc", {ext(116)}},                // Ctrl-Right
+    {"\x1b[7^", {ext(119)}},               // Ctrl-Home
+    {"\x1b[8^", {ext(117)}},               // Ctrl-End
+    {"\x1b[5^", {ext(132)}},               // Ctrl-PgUp
+    {"\x1b[3$", {ext(83)}},                // Shift-Del
+    {"\x1b[6@", {ext(118)}},               // Ctrl-Shift-PgDn
+    {"\x1b\x1b[D", {not_delivered(155)}},  // Alt-Left as Escape before the sequence
+    {"\x1b\x1bOA", {not_delivered(152)}},
     // the keypad's 5 with Num Lock off
-    {"\x1b[E", {dropped(76)}},
-    {"\x1bOE", {dropped(76)}},
-    {"\x1b[G", {dropped(76)}},  // Linux console
-    {"\x1b[1;5E", {dropped(143)}},
+    {"\x1b[E", {not_delivered(76)}},
+    {"\x1bOE", {not_delivered(76)}},
+    {"\x1b[G", {not_delivered(76)}},  // Linux console
+    {"\x1b[1;5E", {not_delivered(143)}},
     {"\x1b[Z", {ext(15)}},  // Shift-Tab
-    {"\x1b\x1b[Z", {dropped(165)}},
+    {"\x1b\x1b[Z", {not_delivered(165)}},
 };
 
 const std::vector<Case> function_key_cases = {
@@ -265,19 +265,19 @@ const std::vector<Case> keypad_cases = {
     {"\x1b[57399u", {ch('0')}},
     {"\x1b[57408u", {ch('9')}},
     {"\x1b[57409u", {ch('.')}},
-    {"\x1b[57414u", {ch(13)}},         // the grey Enter
-    {"\x1b[57414;5u", {ch(10)}},       // Ctrl with it
-    {"\x1b[57410u", {ch('/')}},        // the grey /
-    {"\x1b[57419u", {ext(72)}},        // Up
-    {"\x1b[57417;5u", {ext(115)}},     // Ctrl-Left
-    {"\x1b[57423;5u", {ext(119)}},     // Ctrl-Home
-    {"\x1b[57426u", {ext(83)}},        // Del
-    {"\x1b[57427u", {dropped(76)}},    // 5 with Num Lock off
-    {"\x1b[57411;3u", {dropped(55)}},  // Alt with *
-    {"\x1b[57412;3u", {dropped(74)}},  // Alt with -
-    {"\x1b[57413;3u", {dropped(78)}},  // Alt with +
-    {"\x1b[57400;5u", {ext(117)}},     // Ctrl with 1 is Ctrl-End
-    {"\x1b[57406;3u", {dropped()}},    // Alt with a digit types by code; a terminal cannot finish it
+    {"\x1b[57414u", {ch(13)}},               // the grey Enter
+    {"\x1b[57414;5u", {ch(10)}},             // Ctrl with it
+    {"\x1b[57410u", {ch('/')}},              // the grey /
+    {"\x1b[57419u", {ext(72)}},              // Up
+    {"\x1b[57417;5u", {ext(115)}},           // Ctrl-Left
+    {"\x1b[57423;5u", {ext(119)}},           // Ctrl-Home
+    {"\x1b[57426u", {ext(83)}},              // Del
+    {"\x1b[57427u", {not_delivered(76)}},    // 5 with Num Lock off
+    {"\x1b[57411;3u", {not_delivered(55)}},  // Alt with *
+    {"\x1b[57412;3u", {not_delivered(74)}},  // Alt with -
+    {"\x1b[57413;3u", {not_delivered(78)}},  // Alt with +
+    {"\x1b[57400;5u", {ext(117)}},           // Ctrl with 1 is Ctrl-End
+    {"\x1b[57406;3u", {not_delivered()}},    // Alt with a digit types by code; a terminal cannot finish it
 };
 
 const std::vector<Case> alt_cases = {
@@ -304,15 +304,15 @@ const std::vector<Case> alt_cases = {
      {ext(129)}},
     {"\x1b-", {ext(130)}},
     {"\x1b=", {ext(131)}},
-    {"\x1b!", {ext(120)}},        // Alt-Shift-1 is Alt-1
-    {"\x1b_", {ext(130)}},        // Alt-Shift-minus
-    {"\x1b;", {dropped(39)}},     // Alt with punctuation is not delivered
-    {"\x1b ", {ch(' ')}},         // Alt-Space types a blank
-    {"\x1b\r", {dropped(28)}},    // Alt-Enter
-    {"\x1b\x7f", {dropped(14)}},  // Alt-Backspace
-    {"\x1b\x08", {dropped(14)}},
-    {"\x1b\t", {dropped(165)}},              // Alt-Tab
-    {"\x1b\x1b", {dropped(1)}},              // Alt-Escape
+    {"\x1b!", {ext(120)}},              // Alt-Shift-1 is Alt-1
+    {"\x1b_", {ext(130)}},              // Alt-Shift-minus
+    {"\x1b;", {not_delivered(39)}},     // Alt with punctuation is not delivered
+    {"\x1b ", {ch(' ')}},               // Alt-Space types a blank
+    {"\x1b\r", {not_delivered(28)}},    // Alt-Enter
+    {"\x1b\x7f", {not_delivered(14)}},  // Alt-Backspace
+    {"\x1b\x08", {not_delivered(14)}},
+    {"\x1b\t", {not_delivered(165)}},        // Alt-Tab
+    {"\x1b\x1b", {not_delivered(1)}},        // Alt-Escape
     {"\x1b\x01", {ext(30)}},                 // Ctrl-Alt-A is Alt-A
     {"\x1b\n", {ext(36)}},                   // Ctrl-Alt-J
     {std::string("\x1b\0", 2), {ext(121)}},  // Ctrl-Alt-2
@@ -320,9 +320,9 @@ const std::vector<Case> alt_cases = {
     // Escape and the first byte of a sequence, and nothing more: Alt with that key.
     {"\x1bO", {ext(24)}},
     {"\x1bP", {ext(25)}},
-    {"\x1b[", {dropped(26)}},
-    {"\x1b]", {dropped(27)}},
-    {"\x1b\xc3\xa9", {dropped()}},  // Alt-é: no PC key
+    {"\x1b[", {not_delivered(26)}},
+    {"\x1b]", {not_delivered(27)}},
+    {"\x1b\xc3\xa9", {not_delivered()}},  // Alt-é: no PC key
     {"\x1b"
      "ab",
      {ext(30), ch('b')}},
@@ -330,96 +330,97 @@ const std::vector<Case> alt_cases = {
 };
 
 const std::vector<Case> keyboard_protocol_cases = {
-    {"\x1b[27u", {ch(27)}},       // Escape without a wait
-    {"\x1b[97;5u", {ch(1)}},      // Ctrl-A
-    {"\x1b[99;5u", {ch(3)}},      // Ctrl-C
-    {"\x1b[122;5u", {ch(26)}},    // Ctrl-Z
-    {"\x1b[105;5u", {ch(9)}},     // Ctrl-I
-    {"\x1b[109;5u", {ch(13)}},    // Ctrl-M
-    {"\x1b[91;5u", {ch(27)}},     // Ctrl-[
-    {"\x1b[92;5u", {ch(28)}},     // Ctrl-Backslash
-    {"\x1b[93;5u", {ch(29)}},     // Ctrl-]
-    {"\x1b[50;5u", {ext(3)}},     // Ctrl-2
-    {"\x1b[54;5u", {ch(30)}},     // Ctrl-6
-    {"\x1b[45;5u", {ch(31)}},     // Ctrl-minus
-    {"\x1b[49;5u", {dropped()}},  // Ctrl-1 is no PC key
-    {"\x1b[32;5u", {ch(' ')}},    // Ctrl-Space types a blank on the PC
-    {"\x1b[120;3u", {ext(45)}},   // Alt-X
-    {"\x1b[49;3u", {ext(120)}},   // Alt-1
-    {"\x1b[61;3u", {ext(131)}},   // Alt-=
-    {"\x1b[97;6u", {ch(1)}},      // Ctrl-Shift-A is Ctrl-A
-    {"\x1b[97;7u", {ext(30)}},    // Ctrl-Alt-A is Alt-A
-    {"\x1b[97;4u", {ext(30)}},    // Shift-Alt-A is Alt-A
+    {"\x1b[27u", {ch(27)}},             // Escape without a wait
+    {"\x1b[97;5u", {ch(1)}},            // Ctrl-A
+    {"\x1b[99;5u", {ch(3)}},            // Ctrl-C
+    {"\x1b[122;5u", {ch(26)}},          // Ctrl-Z
+    {"\x1b[105;5u", {ch(9)}},           // Ctrl-I
+    {"\x1b[109;5u", {ch(13)}},          // Ctrl-M
+    {"\x1b[91;5u", {ch(27)}},           // Ctrl-[
+    {"\x1b[92;5u", {ch(28)}},           // Ctrl-Backslash
+    {"\x1b[93;5u", {ch(29)}},           // Ctrl-]
+    {"\x1b[50;5u", {ext(3)}},           // Ctrl-2
+    {"\x1b[54;5u", {ch(30)}},           // Ctrl-6
+    {"\x1b[45;5u", {ch(31)}},           // Ctrl-minus
+    {"\x1b[49;5u", {not_delivered()}},  // Ctrl-1 is no PC key
+    {"\x1b[32;5u", {ch(' ')}},          // Ctrl-Space types a blank on the PC
+    {"\x1b[120;3u", {ext(45)}},         // Alt-X
+    {"\x1b[49;3u", {ext(120)}},         // Alt-1
+    {"\x1b[61;3u", {ext(131)}},         // Alt-=
+    {"\x1b[97;6u", {ch(1)}},            // Ctrl-Shift-A is Ctrl-A
+    {"\x1b[97;7u", {ext(30)}},          // Ctrl-Alt-A is Alt-A
+    {"\x1b[97;4u", {ext(30)}},          // Shift-Alt-A is Alt-A
     {"\x1b[97;2u", {ch('A')}},
-    {"\x1b[97;9u", {dropped()}},     // Super-A: the PC has no Super
-    {"\x1b[97;69u", {ch(1)}},        // Ctrl-A with Caps Lock on
-    {"\x1b[13;5u", {ch(10)}},        // Ctrl-Enter
-    {"\x1b[13;2u", {ch(13)}},        // Shift-Enter
-    {"\x1b[13;3u", {dropped(28)}},   // Alt-Enter
-    {"\x1b[127;5u", {ch(127)}},      // Ctrl-Backspace
-    {"\x1b[127;2u", {ch(8)}},        // Shift-Backspace
-    {"\x1b[127;3u", {dropped(14)}},  // Alt-Backspace
-    {"\x1b[9;2u", {ext(15)}},        // Shift-Tab
-    {"\x1b[9;5u", {dropped(148)}},   // Ctrl-Tab
-    {"\x1b[27;3u", {dropped(1)}},    // Alt-Escape
-    {"\x1b[27;5u", {ch(27)}},        // Ctrl-Escape
-    {"\x1b[99;7u", {ctrl_break}},    // Ctrl-Alt-C, the stand-in for Ctrl-Break
+    {"\x1b[97;9u", {not_delivered()}},     // Super-A: the PC has no Super
+    {"\x1b[97;69u", {ch(1)}},              // Ctrl-A with Caps Lock on
+    {"\x1b[13;5u", {ch(10)}},              // Ctrl-Enter
+    {"\x1b[13;2u", {ch(13)}},              // Shift-Enter
+    {"\x1b[13;3u", {not_delivered(28)}},   // Alt-Enter
+    {"\x1b[127;5u", {ch(127)}},            // Ctrl-Backspace
+    {"\x1b[127;2u", {ch(8)}},              // Shift-Backspace
+    {"\x1b[127;3u", {not_delivered(14)}},  // Alt-Backspace
+    {"\x1b[9;2u", {ext(15)}},              // Shift-Tab
+    {"\x1b[9;5u", {not_delivered(148)}},   // Ctrl-Tab
+    {"\x1b[27;3u", {not_delivered(1)}},    // Alt-Escape
+    {"\x1b[27;5u", {ch(27)}},              // Ctrl-Escape
+    {"\x1b[99;7u", {ctrl_break}},          // Ctrl-Alt-C, the stand-in for Ctrl-Break
     {"\x1b[99;8u", {ctrl_break}},
-    {"\x1b[99;3u", {ext(46)}},        // Alt-C
-    {"\x1b[57362;5u", {ctrl_break}},  // Ctrl-Pause
-    {"\x1b[57359;5u", {ctrl_break}},  // Ctrl-Scroll Lock
-    {"\x1b[57362u", {}},              // Pause alone queues nothing
-    {"\x1b[57361;5u", {ext(114)}},    // Ctrl-PrtSc
-    {"\x1b[57441;2u", {}},            // Shift alone
-    {"\x1b[57376u", {dropped()}},     // F13
-    {"\x1b[233u", {ch(0x82)}},        // é
-    {"\x1b[233;5u", {dropped()}},     // Ctrl-é
-    {"\x1b[97;3:2u", {ext(30)}},      // a repeat
-    {"\x1b[97;3:3u", {}},             // a release is no keystroke
-    {"\x1b[97:65;6u", {ch(1)}},       // with the shifted key as an alternate
-    {"\x1b[0u", {dropped()}},
+    {"\x1b[99;3u", {ext(46)}},           // Alt-C
+    {"\x1b[57362;5u", {ctrl_break}},     // Ctrl-Pause
+    {"\x1b[57359;5u", {ctrl_break}},     // Ctrl-Scroll Lock
+    {"\x1b[57362u", {}},                 // Pause alone queues nothing
+    {"\x1b[57361;5u", {ext(114)}},       // Ctrl-PrtSc
+    {"\x1b[57441;2u", {}},               // Shift alone
+    {"\x1b[57376u", {not_delivered()}},  // F13
+    {"\x1b[233u", {ch(0x82)}},           // é
+    {"\x1b[233;5u", {not_delivered()}},  // Ctrl-é
+    {"\x1b[97;3:2u", {ext(30)}},         // a repeat
+    {"\x1b[97;3:3u", {}},                // a release is no keystroke
+    {"\x1b[97:65;6u", {ch(1)}},          // with the shifted key as an alternate
+    {"\x1b[0u", {not_delivered()}},
 };
 
 const std::vector<Case> modify_other_keys_cases = {
-    {"\x1b[27;5;99~", {ch(3)}},                                      // Ctrl-C
-    {"\x1b[27;5;97~", {ch(1)}},                                      // Ctrl-A
-    {"\x1b[27;3;120~", {ext(45)}},                                   // Alt-X
-    {"\x1b[27;5;13~", {ch(10)}},                                     // Ctrl-Enter
-    {"\x1b[27;3;13~", {dropped(28)}},                                // Alt-Enter
-    {"\x1b[27;5;127~", {ch(127)}},                                   // Ctrl-Backspace
-    {"\x1b[27;3;127~", {dropped(14)}}, {"\x1b[27;2;9~", {ext(15)}},  // Shift-Tab
-    {"\x1b[27;4;33~", {ext(120)}},    // Alt-Shift-1, reported by its character !
-    {"\x1b[27;6;33~", {dropped()}},   // Ctrl-Shift-1
-    {"\x1b[27;5;50~", {ext(3)}},      // Ctrl-2
-    {"\x1b[27;7;99~", {ctrl_break}},  // Ctrl-Alt-C
+    {"\x1b[27;5;99~", {ch(3)}},              // Ctrl-C
+    {"\x1b[27;5;97~", {ch(1)}},              // Ctrl-A
+    {"\x1b[27;3;120~", {ext(45)}},           // Alt-X
+    {"\x1b[27;5;13~", {ch(10)}},             // Ctrl-Enter
+    {"\x1b[27;3;13~", {not_delivered(28)}},  // Alt-Enter
+    {"\x1b[27;5;127~", {ch(127)}},           // Ctrl-Backspace
+    {"\x1b[27;3;127~", {not_delivered(14)}},
+    {"\x1b[27;2;9~", {ext(15)}},           // Shift-Tab
+    {"\x1b[27;4;33~", {ext(120)}},         // Alt-Shift-1, reported by its character !
+    {"\x1b[27;6;33~", {not_delivered()}},  // Ctrl-Shift-1
+    {"\x1b[27;5;50~", {ext(3)}},           // Ctrl-2
+    {"\x1b[27;7;99~", {ctrl_break}},       // Ctrl-Alt-C
 };
 
 // Complete sequences that are no key the system has: consumed whole, none of their bytes typed.
 const std::vector<Case> unknown_cases = {
-    {"\x1b[1;9Ax", {dropped(), ch('x')}},
-    {"\x1b[200~x", {dropped(), ch('x')}},
-    {"\x1b[38;5;1mx", {dropped(), ch('x')}},
-    {"\x1b[>1;2cx", {dropped(), ch('x')}},
-    {"\x1b[?5hx", {dropped(), ch('x')}},
-    {"\x1b[99xy", {dropped(), ch('y')}},
-    {"\x1b[[Zx", {dropped(), ch('x')}},
-    {"\x1bOZx", {dropped(), ch('x')}},
-    {"\x1b\x1b[1;9Ax", {dropped(), ch('x')}},
-    {"\x1b\x1bx", {dropped(1), ch('x')}},
-    {"\x1b]11;rgb:0000/0000/0000\x07x", {dropped(), ch('x')}},
-    {"\x1b]0;title\x1b\\x", {dropped(), ch('x')}},
-    {"\x1bP1$r0m\x1b\\x", {dropped(), ch('x')}},
-    {"\x1b]0;title\x1b[A", {dropped(), ext(72)}},                    // an Escape ends an unfinished string
-    {"\x1b[" + std::string(300, '1') + "~x", {dropped(), ch('x')}},  // too long to hold
-    {"\x1b]" + std::string(5000, 'a') + "\x1b\\x", {dropped(), ch('x')}},
-    {"\x1bP" + std::string(5000, 'a') + "\x1b[A", {dropped(), ext(72)}},
+    {"\x1b[1;9Ax", {not_delivered(), ch('x')}},
+    {"\x1b[200~x", {not_delivered(), ch('x')}},
+    {"\x1b[38;5;1mx", {not_delivered(), ch('x')}},
+    {"\x1b[>1;2cx", {not_delivered(), ch('x')}},
+    {"\x1b[?5hx", {not_delivered(), ch('x')}},
+    {"\x1b[99xy", {not_delivered(), ch('y')}},
+    {"\x1b[[Zx", {not_delivered(), ch('x')}},
+    {"\x1bOZx", {not_delivered(), ch('x')}},
+    {"\x1b\x1b[1;9Ax", {not_delivered(), ch('x')}},
+    {"\x1b\x1bx", {not_delivered(1), ch('x')}},
+    {"\x1b]11;rgb:0000/0000/0000\x07x", {not_delivered(), ch('x')}},
+    {"\x1b]0;title\x1b\\x", {not_delivered(), ch('x')}},
+    {"\x1bP1$r0m\x1b\\x", {not_delivered(), ch('x')}},
+    {"\x1b]0;title\x1b[A", {not_delivered(), ext(72)}},  // an Escape ends an unfinished string
+    {"\x1b[" + std::string(300, '1') + "~x", {not_delivered(), ch('x')}},  // too long to hold
+    {"\x1b]" + std::string(5000, 'a') + "\x1b\\x", {not_delivered(), ch('x')}},
+    {"\x1bP" + std::string(5000, 'a') + "\x1b[A", {not_delivered(), ext(72)}},
     // cut short by a byte that cannot go on with them
-    {"\x1b[1\r", {dropped(), ch(13)}},
-    {"\x1b[\r", {dropped(26), ch(13)}},
+    {"\x1b[1\r", {not_delivered(), ch(13)}},
+    {"\x1b[\r", {not_delivered(26), ch(13)}},
     {"\x1bO\r", {ext(24), ch(13)}},
     // unfinished when the wait is over
-    {"\x1b[1;", {dropped()}},
-    {"\x1b]0;tit", {dropped()}},
+    {"\x1b[1;", {not_delivered()}},
+    {"\x1b]0;tit", {not_delivered()}},
 };
 
 std::vector<Case> all_cases() {
@@ -463,7 +464,7 @@ TEST(KeyDecoder, UnknownSequencesAreConsumedWhole) {
 TEST(KeyDecoder, EraseCharacterIsBackspace) {
   KeyDecoder::Options caret_h;
   caret_h.erase_character = 8;
-  expect_cases({{"\x08", {ch(8)}}, {"\x7f", {ch(127)}}, {"\x1b\x08", {dropped(14)}}}, caret_h);
+  expect_cases({{"\x08", {ch(8)}}, {"\x7f", {ch(127)}}, {"\x1b\x08", {not_delivered(14)}}}, caret_h);
   KeyDecoder::Options switched_off;
   switched_off.erase_character = 0;
   expect_cases({{"\x7f", {ch(127)}}, {std::string(1, '\0'), {ext(3)}}}, switched_off);
@@ -472,7 +473,7 @@ TEST(KeyDecoder, EraseCharacterIsBackspace) {
   expect_cases({{"#", {ch('#')}}, {"\x7f", {ch(127)}}}, printable);
   KeyDecoder::Options ctrl_w;
   ctrl_w.erase_character = 0x17;
-  expect_cases({{"\x17", {ch(8)}}, {"\x7f", {ch(127)}}, {"\x1b\x17", {dropped(14)}}}, ctrl_w);
+  expect_cases({{"\x17", {ch(8)}}, {"\x7f", {ch(127)}}, {"\x1b\x17", {not_delivered(14)}}}, ctrl_w);
 }
 
 // --- Time -----------------------------------------------------------------------------------------
@@ -530,7 +531,7 @@ TEST(KeyDecoder, KeyboardProtocolEscapeNeedsNoWait) {
 TEST(KeyDecoder, ASkippedStringEndsWithTheWait) {
   KeyDecoder decoder(wait_of(50ms));
   decoder.feed("\x1b]" + std::string(1000, 'a'), start);
-  EXPECT_EQ(decoder.next(start), dropped());
+  EXPECT_EQ(decoder.next(start), not_delivered());
   EXPECT_EQ(decoder.deadline(), start + 50ms);
   decoder.feed("x", start + 50ms);
   EXPECT_EQ(drain(decoder, start + 50ms), std::vector<Keystroke>{ch('x')});

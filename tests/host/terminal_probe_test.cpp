@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "host/key_decoder.hpp"
+
 namespace host {
 namespace {
 

@@ -7,8 +7,9 @@
 
 #include <string>
 
-#include "console/binary_files.hpp"
+#include "console/error_numbers.hpp"
 #include "console/failure.hpp"
+#include "console/file_table.hpp"
 #include "console/text.hpp"
 #include "host/windows/wide_text.hpp"
 #include "host/windows/win32.hpp"

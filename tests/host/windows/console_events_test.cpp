@@ -39,7 +39,7 @@ TEST(WindowsConsoleEvents, EachEventHasItsAction) {
 TEST(WindowsBreakPairing, OnePressReportedBothWaysIsOneBreak) {
   using Way = host::BreakPairing::Way;
   using std::chrono::milliseconds;
-  const host::BreakPairing::Clock::time_point t0{};
+  const host::Clock::time_point t0{};
   host::BreakPairing pairing;
   EXPECT_TRUE(pairing.take(Way::signal, t0));
   EXPECT_FALSE(pairing.take(Way::key_event, t0 + milliseconds(5))) << "the key event of the same press";

@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "console/binary_files.hpp"
 #include "console/failure.hpp"
+#include "console/file_table.hpp"
 #include "console/message_table.hpp"
 
 namespace {

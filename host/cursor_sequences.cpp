@@ -1,4 +1,4 @@
-#include "host/cursor_style.hpp"
+#include "host/cursor_sequences.hpp"
 
 namespace host {
 

@@ -1,7 +1,7 @@
 #pragma once
-// Binary file access: files opened by name under a small number, bytes replaced at a position
-// counted from 1, and the two conversions that turn a number into the one-byte text written.
-// Every failure throws Failure with its error number; nothing returns an error code.
+// Binary file access: the table of open files, each opened by name under a small number, with its
+// bytes read and replaced at a position counted from 1. Every failure throws Failure with its error
+// number; nothing returns an error code.
 
 #include <array>
 #include <cstdint>
@@ -48,12 +48,5 @@ class FileTable {
   FileHost& host_;
   std::array<std::optional<OpenFile>, 256> files_{};  // index 0 is never used
 };
-
-// Rounds to the nearest whole number, ties to even; Failure "Overflow" outside -32768..32767 or
-// when the value is not finite.
-std::int16_t round_to_int(float value);
-// A text of one byte (0 gives one zero byte, not the empty text); Failure "Illegal function call"
-// outside 0..255.
-Text byte_of(int code);
 
 }  // namespace console

@@ -1,11 +1,11 @@
-#include "console/binary_files.hpp"
+#include "console/file_table.hpp"
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <string_view>
 #include <utility>
 
+#include "console/error_numbers.hpp"
 #include "console/failure.hpp"
 
 namespace console {
@@ -291,23 +291,6 @@ void FileTable::close_all() noexcept {
 
 bool FileTable::is_open(int file_number) const {
   return valid_file_number(file_number) && files_[static_cast<std::size_t>(file_number)].has_value();
-}
-
-std::int16_t round_to_int(float value) {
-  if (!std::isfinite(value)) throw Failure{error::overflow};
-  // Worked out in double, where every float and its distance to the whole numbers around it are
-  // exact, so that the result does not depend on the rounding mode in force.
-  const double exact = value;
-  double whole = std::floor(exact);
-  const double fraction = exact - whole;
-  if (fraction > 0.5 || (fraction == 0.5 && std::fmod(whole, 2.0) != 0.0)) whole += 1.0;
-  if (whole < -32768.0 || whole > 32767.0) throw Failure{error::overflow};
-  return static_cast<std::int16_t>(whole);
-}
-
-Text byte_of(int code) {
-  if (code < 0 || code > 255) throw Failure{error::illegal_function_call};
-  return Text(1, static_cast<char>(static_cast<unsigned char>(code)));
 }
 
 }  // namespace console
