@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "console/console.hpp"
+#include "console/error_numbers.hpp"
 #include "tests/support/memory_host.hpp"
 
 namespace {
