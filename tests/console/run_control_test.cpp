@@ -62,6 +62,7 @@ TEST(FatalReport, LinesOfEachNumberAndLeadingZerosInTheAddress) {
     console::RunControl run(screen, host.keys, files, host.display, host.out, host.flags);
     try {
       run.fatal_error(c.number, site);
+      ADD_FAILURE() << "the report of " << int{c.number} << " did not end the run";
     } catch (const console::ProgramEnd& end) {
       EXPECT_EQ(end.exit_status, 1);
     }
@@ -139,6 +140,7 @@ TEST(BreakProgram, WritesBreakBehindTheTypedTextThenThePrompt) {
   int status = -1;
   try {
     run.break_program();
+    ADD_FAILURE() << "the break did not end the run";
   } catch (const console::ProgramEnd& end) {
     status = end.exit_status;
   }
