@@ -48,21 +48,25 @@ TEST(FatalReport, RedirectedOutputGetsTheWholeLineAndNoPrompt) {
 }
 
 TEST(FatalReport, LinesOfEachNumberAndLeadingZerosInTheAddress) {
-  for (std::uint8_t number : {71, 1, 13}) {
+  struct Case {
+    std::uint8_t number;
+    const char* report;
+  };
+  for (const Case& c : {Case{71, "\r\nDisk not ready in module ZORB     at address 01D8:0042\r\n"},
+                        Case{1, "\r\nUnprintable error in module ZORB     at address 01D8:0042\r\n"},
+                        Case{13, "\r\nType mismatch in module ZORB     at address 01D8:0042\r\n"}}) {
     MemoryRun host;
     host.flags = {false, false};
     console::Screen screen;
     console::FileTable files(host.files);
     console::RunControl run(screen, host.keys, files, host.display, host.out, host.flags);
     try {
-      run.fatal_error(number, site);
+      run.fatal_error(c.number, site);
+      ADD_FAILURE() << "the report of " << int{c.number} << " did not end the run";
     } catch (const console::ProgramEnd& end) {
       EXPECT_EQ(end.exit_status, 1);
     }
-    const std::string expected = "\r\n" +
-                                 std::string(console::message_text(console::message_code(16, number))) +
-                                 " in module ZORB     at address 01D8:0042\r\n";
-    EXPECT_EQ(host.out.text, expected);
+    EXPECT_EQ(host.out.text, c.report);
   }
 }
 
@@ -136,6 +140,7 @@ TEST(BreakProgram, WritesBreakBehindTheTypedTextThenThePrompt) {
   int status = -1;
   try {
     run.break_program();
+    ADD_FAILURE() << "the break did not end the run";
   } catch (const console::ProgramEnd& end) {
     status = end.exit_status;
   }

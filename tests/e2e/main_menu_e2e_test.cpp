@@ -90,7 +90,7 @@ TEST_F(MainMenuOnTerminal, PercentEndsWithTheTypeMismatchReportAndTheClosingProm
   EXPECT_EQ(screen.row_text(13), std::string(80, ' '));
   EXPECT_EQ(screen.row_text(14), "Hit any key to return to system" + std::string(49, ' '));
   for (int r = 1; r <= 11; ++r) EXPECT_EQ(screen.row_text(r), menu_rows()[static_cast<std::size_t>(r - 1)]);
-  EXPECT_TRUE(session.running()) << "the prompt waits for a key";
+  EXPECT_TRUE(session.keeps_running()) << "the prompt waits for a key";
 
   // The keys typed during the prompt's short pause are emptied away; one after it ends the run.
   EXPECT_EQ(session.press_until_exit("q"), ExitStatus::exit_code(1));

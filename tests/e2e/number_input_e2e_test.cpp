@@ -116,7 +116,7 @@ TEST_F(NumberInputOnTerminal, BreakKeysWriteBreakBehindTheTypedTextAndEndTheRun)
     ASSERT_TRUE(session.wait_for_text(2, 1, "Hit any key to return to system")) << c.name;
     const VtermScreen& screen = session.screen();
     EXPECT_EQ(screen.row_text(1), padded(hog_prompt + "42*Break*")) << c.name;
-    EXPECT_TRUE(session.running()) << "the closing prompt waits for a key";
+    EXPECT_TRUE(session.keeps_running()) << "the closing prompt waits for a key";
     EXPECT_EQ(session.press_until_exit("q"), ExitStatus::exit_code(0)) << c.name;
     EXPECT_TRUE(terminal_given_back(session));
     EXPECT_EQ(stored_hog_count(game), 24);

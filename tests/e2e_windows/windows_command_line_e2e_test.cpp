@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -64,27 +65,40 @@ TEST_F(WindowsCommandLine, SetAndShowReachTheFileOfADirectoryNamedOutsideTheCode
       << "nothing made beside the game's folder";
 }
 
-TEST_F(WindowsCommandLine, RefusalsAndUsageErrorsWriteNothingAndEndWithTheirStatus) {
-  struct Case {
-    std::vector<std::string> arguments;
-    int status;
-    std::string error_holds;
-  };
-  const std::vector<Case> cases = {
-      {{"--set", "hogs=17", "track=9", game_folder}, 1, "track is a number from 1 to 5"},
-      {{"--set", "speed=3", game_folder}, 2, "--help"},
-      {{"--frobnicate"}, 2, "--help"},
-      {{"--show", "no such folder"}, 1, "no such folder"},
-  };
-  const std::string before = file();
-  for (const Case& c : cases) {
-    const ProgramRun run = run_exe(where, c.arguments);
-    EXPECT_EQ(run.status, c.status) << c.arguments.front() << " " << c.arguments.back() << ": " << run.errors;
-    EXPECT_NE(run.errors.find(c.error_holds), std::string::npos) << run.errors;
-    EXPECT_EQ(run.output, "");
-    EXPECT_EQ(file(), before);
-  }
+// One refusal or usage error: the arguments, the exit status, a part of the message.
+struct Refusal {
+  const char* name;
+  std::vector<std::string> arguments;
+  int status;
+  std::string error_holds;
+};
+
+void PrintTo(const Refusal& refusal, std::ostream* out) {
+  *out << refusal.name;
 }
+
+class WindowsCommandLineRefusal : public WindowsCommandLine, public ::testing::WithParamInterface<Refusal> {};
+
+TEST_P(WindowsCommandLineRefusal, WritesNothingAndEndsWithItsStatus) {
+  const Refusal& c = GetParam();
+  const std::string before = file();
+  const ProgramRun run = run_exe(where, c.arguments);
+  EXPECT_EQ(run.status, c.status) << run.errors;
+  EXPECT_NE(run.errors.find(c.error_holds), std::string::npos) << run.errors;
+  EXPECT_EQ(run.output, "");
+  EXPECT_EQ(file(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, WindowsCommandLineRefusal,
+    ::testing::Values(Refusal{"value_out_of_range",
+                              {"--set", "hogs=17", "track=9", game_folder},
+                              1,
+                              "track is a number from 1 to 5"},
+                      Refusal{"unknown_setting", {"--set", "speed=3", game_folder}, 2, "--help"},
+                      Refusal{"unknown_option", {"--frobnicate"}, 2, "--help"},
+                      Refusal{"missing_directory", {"--show", "no such folder"}, 1, "no such folder"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace e2e_windows

@@ -141,7 +141,7 @@ TEST_F(WindowsProgram, PercentGivesTheTypeMismatchReportAndStatusOne) {
   EXPECT_TRUE(
       std::regex_match(report.substr(0, 53), std::regex(report_pattern("Type mismatch", "main_menu.cpp"))))
       << report;
-  EXPECT_TRUE(session.running()) << "the prompt waits for a key";
+  EXPECT_TRUE(session.keeps_running()) << "the prompt waits for a key";
   EXPECT_EQ(session.press_until_exit("q", wine_timeout), ExitStatus::exit_code(1));
   EXPECT_EQ(game.directory.read_file("zorbl.cfg"), original);
 }

@@ -636,21 +636,26 @@ TEST(KeyDecoder, RandomBytesDecodeTheSameWhereverCut) {
       "a\xc3\xa9\xe2\x82";
   alphabet.push_back('\0');
   std::mt19937 random(20240611);
+  // Two decoders serve every round. Once a round's wait is over they hold nothing (checked), which
+  // is how a new decoder starts, so each round still begins as on a new one; building the key table
+  // of a new decoder for each of thousands of rounds was nearly all of this test's time. A round
+  // begins after the last one ended, as the time of a terminal goes on.
+  KeyDecoder whole;
+  KeyDecoder pieces;
+  Clock::time_point round_start = start;
   for (int round = 0; round < 3000; ++round) {
     std::string bytes;
     const auto length = std::uniform_int_distribution<std::size_t>(1, 40)(random);
     while (bytes.size() < length) {
       bytes += alphabet[std::uniform_int_distribution<std::size_t>(0, alphabet.size() - 1)(random)];
     }
-    KeyDecoder whole;
-    whole.feed(bytes, start);
-    const std::vector<Keystroke> expected = drain(whole, start + 1s);
+    whole.feed(bytes, round_start);
+    const std::vector<Keystroke> expected = drain(whole, round_start + 1s);
     const std::vector<TerminalReply> expected_replies = drain_replies(whole);
-    EXPECT_EQ(whole.deadline(), std::nullopt) << printable(bytes);
+    ASSERT_EQ(whole.deadline(), std::nullopt) << printable(bytes);
 
-    KeyDecoder pieces;
     std::vector<Keystroke> keys;
-    Clock::time_point now = start;
+    Clock::time_point now = round_start;
     for (std::size_t at = 0; at < bytes.size();) {
       const auto piece = std::uniform_int_distribution<std::size_t>(1, 6)(random);
       now += 20ms;  // within the wait of the piece before
@@ -663,6 +668,8 @@ TEST(KeyDecoder, RandomBytesDecodeTheSameWhereverCut) {
     keys.insert(keys.end(), rest.begin(), rest.end());
     EXPECT_EQ(keys, expected) << printable(bytes);
     EXPECT_EQ(drain_replies(pieces), expected_replies) << printable(bytes);
+    ASSERT_EQ(pieces.deadline(), std::nullopt) << printable(bytes);
+    round_start = now + 2s;
   }
 }
 

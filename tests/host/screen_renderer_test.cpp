@@ -5,13 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdio>
 #include <ostream>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "console/screen.hpp"
-#include "host/cp437.hpp"
 #include "tests/support/vterm_screen.hpp"
 
 namespace {
@@ -25,27 +27,76 @@ using testing_support::VtermScreen;
 
 using Colour = VtermScreen::Colour;
 
+// What the terminal must show is written down here from the PC's own documentation, never taken
+// from the renderer's tables: a wrong entry there must not agree with itself.
+
+// The PC attribute byte: bits 0-3 the foreground, bits 4-6 the background, bit 7 blink.
+struct AttributeBits {
+  int foreground;
+  int background;
+  bool blink;
+};
+
+AttributeBits bits_of(std::uint8_t attribute) {
+  return {attribute & 0x0F, (attribute >> 4) & 0x07, (attribute & 0x80) != 0};
+}
+
+// The ANSI colour number of each of the PC's base colours black, blue, green, cyan, red, magenta,
+// brown and light grey: the PC counts blue in bit 0, ANSI red.
+constexpr int ansi_number[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
+// The VGA text palette, colours 0-15 as 0xRRGGBB: brown is AA5500, not dark yellow.
+constexpr std::uint32_t vga_palette[16] = {
+    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
+};
+
+// Code page 437 as the PC shows it, 16 bytes a row. The control bytes show their glyphs (the IBM
+// character chart, not the control codes of the Unicode mapping table), and 0x00 an empty cell, as
+// the PC's font draws it; 0xFF is the no-break space.
+constexpr std::u32string_view cp437_chart[16] = {
+    U" ☺☻♥♦♣♠•◘○◙♂♀♪♫☼", U"►◄↕‼¶§▬↨↑↓→←∟↔▲▼",  U" !\"#$%&'()*+,-./", U"0123456789:;<=>?",
+    U"@ABCDEFGHIJKLMNO", U"PQRSTUVWXYZ[\\]^_", U"`abcdefghijklmno",  U"pqrstuvwxyz{|}~⌂",
+    U"ÇüéâäàåçêëèïîìÄÅ", U"ÉæÆôöòûùÿÖÜ¢£¥₧ƒ",  U"áíóúñÑªº¿⌐¬½¼¡«»",  U"░▒▓│┤╡╢╖╕╣║╗╝╜╛┐",
+    U"└┴┬├─┼╞╟╚╔╩╦╠═╬╧", U"╨╤╥╙╘╒╓╫╪┘┌█▄▌▐▀",  U"αßΓπΣσµτΦΘΩδ∞φε∩",  U"≡±≥≤⌠⌡÷≈°∙·√ⁿ²■\u00A0",
+};
+
+// The ASCII stand-ins a terminal without UTF-8 gets, 16 bytes a row: frames stay frames (| - +),
+// shades and blocks are #, and letters keep their shape.
+constexpr std::string_view ascii_chart[16] = {
+    " OOv+%^*#o#MFdd*", "><|!PS-|^v><L-^v",  " !\"#$%&'()*+,-./", "0123456789:;<=>?",
+    "@ABCDEFGHIJKLMNO", "PQRSTUVWXYZ[\\]^_", "`abcdefghijklmno",  "pqrstuvwxyz{|}~^",
+    "CueaaaaceeeiiiAA", "EaAooouuyOUcLYPf",  "aiounNao?--%%!<>",  "###||||++||+++++",
+    "+++|-+||++++|=++", "+++++++++++#####",  "aBGpSsutFOOd8fen",  "=+><()/~o..vn2# ",
+};
+
+char32_t expected_glyph(std::uint8_t byte, const RenderOptions& options) {
+  const auto row = static_cast<std::size_t>(byte >> 4);
+  const auto column = static_cast<std::size_t>(byte & 0x0F);
+  return options.utf8 ? cp437_chart[row][column] : static_cast<char32_t>(ascii_chart[row][column]);
+}
+
+Colour palette_colour(int colour) {
+  const std::uint32_t rgb = vga_palette[colour];
+  return Colour::rgb_colour(static_cast<std::uint8_t>(rgb >> 16), static_cast<std::uint8_t>(rgb >> 8),
+                            static_cast<std::uint8_t>(rgb));
+}
+
+// Foreground 8-15 are the bright ANSI colours 8-15.
 Colour expected_foreground(int colour, const RenderOptions& options) {
-  if (options.truecolor) {
-    const host::Rgb rgb = host::vga_rgb(colour);
-    return Colour::rgb_colour(rgb.red, rgb.green, rgb.blue);
-  }
-  return Colour::indexed_colour(host::ansi_of(colour % 8) + (colour >= 8 ? 8 : 0));
+  if (options.truecolor) return palette_colour(colour);
+  return Colour::indexed_colour(ansi_number[colour % 8] + (colour >= 8 ? 8 : 0));
 }
 
 Colour expected_background(int colour, const RenderOptions& options) {
-  if (options.truecolor) {
-    const host::Rgb rgb = host::vga_rgb(colour);
-    return Colour::rgb_colour(rgb.red, rgb.green, rgb.blue);
-  }
-  return Colour::indexed_colour(host::ansi_of(colour));
+  if (options.truecolor) return palette_colour(colour);
+  return Colour::indexed_colour(ansi_number[colour]);
 }
 
-std::string glyph_of(std::uint8_t byte, const RenderOptions& options) {
-  std::string out;
-  host::append_utf8(
-      out, options.utf8 ? host::cp437_to_unicode(byte) : static_cast<char32_t>(host::cp437_to_ascii(byte)));
-  return out;
+std::string printable(char32_t character) {
+  char code[16];
+  std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(character));
+  return code;
 }
 
 std::string describe(const Colour& colour) {
@@ -74,20 +125,24 @@ std::string differences(const VtermScreen& terminal, const ConsoleState& state, 
   for (int r = 1; r <= rows; ++r) {
     for (int c = 1; c <= columns; ++c) {
       const console::Cell cell = state.cell(r, c);
-      const host::Pen pen = host::pen_of(cell.attribute);
-      const std::string glyph = glyph_of(cell.character, options);
-      if (terminal.text(r, c) != glyph)
-        note(r, c, "shows '" + terminal.text(r, c) + "', not '" + glyph + "'");
-      const Colour background = expected_background(pen.background, options);
+      const AttributeBits bits = bits_of(cell.attribute);
+      const char32_t glyph = expected_glyph(cell.character, options);
+      const std::u32string shown = terminal.characters(r, c);
+      if (shown != std::u32string(1, glyph)) {
+        note(r, c,
+             "shows '" + terminal.text(r, c) + "' (" + (shown.empty() ? "nothing" : printable(shown[0])) +
+                 (shown.size() > 1 ? " and more" : "") + "), not " + printable(glyph));
+      }
+      const Colour background = expected_background(bits.background, options);
       if (terminal.background(r, c) != background) {
         note(r, c, "background " + describe(terminal.background(r, c)) + ", not " + describe(background));
       }
-      if (glyph == " ") continue;
-      const Colour foreground = expected_foreground(pen.foreground, options);
+      if (glyph == U' ') continue;
+      const Colour foreground = expected_foreground(bits.foreground, options);
       if (terminal.foreground(r, c) != foreground) {
         note(r, c, "foreground " + describe(terminal.foreground(r, c)) + ", not " + describe(foreground));
       }
-      if (terminal.blink(r, c) != pen.blink) note(r, c, pen.blink ? "does not blink" : "blinks");
+      if (terminal.blink(r, c) != bits.blink) note(r, c, bits.blink ? "does not blink" : "blinks");
       if (terminal.bold(r, c) || terminal.reverse(r, c)) note(r, c, "bold or reverse");
     }
   }
@@ -360,10 +415,24 @@ TEST(ScreenRenderer, EveryByteShowsAsItsGlyphAndNoneAsAControl) {
     for (int byte = 0; byte < 256; ++byte) screen.put_byte(static_cast<std::uint8_t>(byte));
     const std::string bytes = presenter.show(screen.state());
     presenter.expect_shows(screen.state());
-    // The bell, the line feed and the escape of the grid arrive as glyphs: the emulator shows them
-    // and rang no bell (checked above).
-    EXPECT_EQ(presenter.terminal.character(1, 8), utf8 ? U'\u2022' : U'*');
-    EXPECT_EQ(presenter.terminal.character(1, 0x1B + 1), utf8 ? U'\u2190' : U'<');
+    // The bytes whose glyphs are easily taken for others (ß for β, ∙ for ·, µ for μ), the controls
+    // that must arrive as glyphs (the bell, the line feed and the escape of the grid: the emulator
+    // shows them and rang no bell, checked above), and the ends of the code page.
+    struct Glyph {
+      std::uint8_t byte;
+      char32_t unicode;
+      char ascii;
+    };
+    for (const Glyph& g :
+         {Glyph{0x00, U'\u0020', ' '}, Glyph{0x01, U'\u263A', 'O'}, Glyph{0x07, U'\u2022', '*'},
+          Glyph{0x0A, U'\u25D9', '#'}, Glyph{0x1B, U'\u2190', '<'}, Glyph{0x7F, U'\u2302', '^'},
+          Glyph{0xB0, U'\u2591', '#'}, Glyph{0xC9, U'\u2554', '+'}, Glyph{0xDB, U'\u2588', '#'},
+          Glyph{0xE1, U'\u00DF', 'B'}, Glyph{0xE6, U'\u00B5', 'u'}, Glyph{0xF9, U'\u2219', '.'},
+          Glyph{0xFA, U'\u00B7', '.'}, Glyph{0xFE, U'\u25A0', '#'}, Glyph{0xFF, U'\u00A0', ' '}}) {
+      EXPECT_EQ(presenter.terminal.character(1 + g.byte / 80, 1 + g.byte % 80),
+                utf8 ? g.unicode : static_cast<char32_t>(g.ascii))
+          << "byte " << int{g.byte};
+    }
     if (!utf8) {
       for (char c : bytes) EXPECT_LT(static_cast<unsigned char>(c), 0x80) << "a byte that is not ASCII";
     }
@@ -523,6 +592,7 @@ TEST(ScreenRenderer, LargerTerminalShowsTheGridTopLeftAndTheRestBlank) {
 struct SmallSize {
   int rows;
   int columns;
+  const char* notice;  // the bottom row's notice, cut to leave the last column free
 };
 
 void PrintTo(const SmallSize& size, std::ostream* os) {
@@ -541,8 +611,8 @@ TEST_P(SmallTerminal, ShowsWhatFitsAndTheNoticeThenTheWholeGridWhenItGrows) {
   const int grid_columns = std::min(80, columns);
   auto expect_small_picture = [&] {
     EXPECT_EQ(differences(presenter.terminal, state, presenter.options, grid_rows, grid_columns), "");
-    const std::string notice = ScreenRenderer::size_notice(rows, columns);
-    EXPECT_EQ(presenter.terminal.row_text(rows), padded(notice, static_cast<std::size_t>(columns), ' '));
+    EXPECT_EQ(presenter.terminal.row_text(rows),
+              padded(GetParam().notice, static_cast<std::size_t>(columns), ' '));
     EXPECT_EQ(presenter.terminal.scrolled_lines(), 0);
   };
   draw_title_menu(screen);
@@ -570,13 +640,17 @@ TEST_P(SmallTerminal, ShowsWhatFitsAndTheNoticeThenTheWholeGridWhenItGrows) {
   presenter.expect_shows(state);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, SmallTerminal,
-                         ::testing::Values(SmallSize{20, 60}, SmallSize{24, 80}, SmallSize{25, 79},
-                                           SmallSize{30, 70}, SmallSize{5, 30}, SmallSize{2, 10},
-                                           SmallSize{1, 1}),
-                         [](const auto& info) {
-                           return std::to_string(info.param.columns) + "x" + std::to_string(info.param.rows);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, SmallTerminal,
+    ::testing::Values(SmallSize{20, 60, "zorbl-edit needs a terminal of 80x25; this one is 60x20"},
+                      SmallSize{24, 80, "zorbl-edit needs a terminal of 80x25; this one is 80x24"},
+                      SmallSize{25, 79, "zorbl-edit needs a terminal of 80x25; this one is 79x25"},
+                      SmallSize{30, 70, "zorbl-edit needs a terminal of 80x25; this one is 70x30"},
+                      SmallSize{5, 30, "zorbl-edit needs a terminal o"}, SmallSize{2, 10, "zorbl-edi"},
+                      SmallSize{1, 1, ""}),
+    [](const auto& info) {
+      return std::to_string(info.param.columns) + "x" + std::to_string(info.param.rows);
+    });
 
 TEST(ScreenRenderer, SizeNoticeNamesBothSizesAndFitsTheRow) {
   EXPECT_EQ(ScreenRenderer::size_notice(20, 60), "zorbl-edit needs a terminal of 80x25; this one is 60x20");

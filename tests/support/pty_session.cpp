@@ -434,12 +434,13 @@ void PtySession::settle() {
 ::testing::AssertionResult PtySession::wait_for(const std::function<bool(const VtermScreen&)>& holds,
                                                 std::string_view what, Duration timeout, bool end_is_enough) {
   const auto deadline = Clock::now() + timeout;
-  // Once the program has ended, only what others write to the terminal can still change it.
-  const bool ended_before = state_ == ChildState::ended;
+  // Once the program's end has been taken in whole, only what others write to the terminal can still
+  // change it. An end only noticed (by running()) is taken in here, with the last of its output.
+  const bool settled_before = settled_;
   for (;;) {
     if (holds(emulator_)) return ::testing::AssertionSuccess();
     update_child_state();
-    if (state_ == ChildState::ended && !ended_before) {
+    if (state_ == ChildState::ended && !settled_before) {
       settle();
       if (end_is_enough || holds(emulator_)) return ::testing::AssertionSuccess();
       return ::testing::AssertionFailure()
@@ -498,6 +499,15 @@ std::optional<ExitStatus> PtySession::press_until_exit(std::string_view bytes, D
   }
 }
 
+bool PtySession::running() {
+  update_child_state();
+  return state_ == ChildState::running;
+}
+
+bool PtySession::keeps_running(Duration look) {
+  return !wait_exit(look) && running();
+}
+
 bool PtySession::wait_stopped(Duration timeout) {
   const auto deadline = Clock::now() + timeout;
   for (;;) {
@@ -521,6 +531,8 @@ void PtySession::resize(int rows, int columns) {
 }
 
 void PtySession::send_signal(int signal) {
+  // Only a program not yet known to have ended: its number may already be another process's.
+  update_child_state();
   if (state_ != ChildState::ended) ::kill(pid_, signal);
 }
 

@@ -122,7 +122,13 @@ class PtySession {
   std::optional<ExitStatus> press_until_exit(std::string_view bytes, Duration timeout = default_timeout);
   // Waits until the program is stopped (SIGTSTP, SIGSTOP).
   bool wait_stopped(Duration timeout = default_timeout);
-  bool running() const { return state_ == ChildState::running; }
+  // Whether the program runs now, neither stopped nor ended: its state is looked at when asked, and
+  // an end seen here is kept for wait_exit.
+  bool running();
+  // Whether the program still runs after `look`, its output read meanwhile: for a wait that must
+  // not end by itself (a prompt for a key), so that a program which ends a moment after its last
+  // picture is caught. A program that waits as it should passes however slow the machine.
+  bool keeps_running(Duration look = Duration{250});
 
   // The window's new size: the emulator's screen and the terminal's (TIOCSWINSZ; the kernel sends
   // SIGWINCH to the program).

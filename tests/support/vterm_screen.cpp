@@ -116,6 +116,14 @@ char32_t VtermScreen::character(int row, int column) const {
   return c.chars[0] == 0 ? U' ' : static_cast<char32_t>(c.chars[0]);
 }
 
+std::u32string VtermScreen::characters(int row, int column) const {
+  const VTermScreenCell c = cell_of(screen_, rows_, columns_, row, column);
+  if (c.chars[0] == 0) return U" ";
+  std::u32string out;
+  for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && c.chars[i] != 0; ++i) out.push_back(c.chars[i]);
+  return out;
+}
+
 std::string VtermScreen::text(int row, int column) const {
   const VTermScreenCell c = cell_of(screen_, rows_, columns_, row, column);
   if (c.chars[0] == 0) return " ";

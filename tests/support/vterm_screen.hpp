@@ -69,6 +69,9 @@ class VtermScreen {
   std::string text(int row, int column) const;
   // The first character of a cell; U' ' for one never written or erased.
   char32_t character(int row, int column) const;
+  // Every character of a cell, as the emulator decoded them (a base and any combining marks);
+  // U" " for one never written or erased.
+  std::u32string characters(int row, int column) const;
   // A whole row's text, one character per cell (erased cells as blanks), trailing blanks kept.
   std::string row_text(int row) const;
   // `length` columns of a row from `column` (fewer where the row ends first).
