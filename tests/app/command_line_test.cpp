@@ -127,12 +127,16 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Usage, NamesEverySettingWithWhatItAccepts) {
   const std::string text = app::usage_text();
-  for (const editor::Setting& setting : editor::all_settings()) {
-    const std::string line = std::string(setting.name) + " ";
-    EXPECT_NE(text.find(line), std::string::npos) << setting.name;
-    EXPECT_NE(text.find(editor::accepted_values(setting)), std::string::npos) << setting.name;
-  }
   EXPECT_TRUE(text.starts_with("Usage: zorbl-edit [DIRECTORY]\n"));
+  // The four settings in the table's order, each with the values it takes in the prompt's words.
+  EXPECT_NE(text.find("                    is written. NAME and VALUE are:\n"
+                      "                      track   a number from 1 to 5\n"
+                      "                      hogs    a number from 0 to 255\n"
+                      "                      league  a number from 1 to 3, or bronze, silver or gold\n"
+                      "                      race    a number from 1 to 2, or regular or bonus\n"
+                      "  --                end of the options: what follows is the directory\n"),
+            std::string::npos)
+      << text;
 }
 
 }  // namespace

@@ -7,8 +7,6 @@
 
 #include <string>
 
-#include "host/screen_renderer.hpp"
-
 namespace {
 
 console::ConsoleState grid_with(std::uint8_t character, std::uint8_t attribute, int row = 1, int column = 1) {
@@ -71,8 +69,7 @@ TEST(WindowsLegacyCells, ASmallerWindowShowsWhatFitsAndTheNotice) {
   std::string last_row;
   for (int column = 0; column < columns; ++column)
     last_row += static_cast<char>(cells[19 * columns + column].glyph);
-  const std::string notice = host::ScreenRenderer::size_notice(rows, columns);
-  ASSERT_FALSE(notice.empty());
+  const std::string notice = "zorbl-edit needs a terminal of 80x25; this one is 70x20";
   EXPECT_EQ(last_row.substr(0, notice.size()), notice);
 }
 
