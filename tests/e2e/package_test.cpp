@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -108,24 +109,41 @@ std::vector<ArchiveEntry> archive_entries(const std::string& listing) {
   return entries;
 }
 
+// The package is made once and read by every test. ctest makes it before them, in the folder that
+// ZORBL_PACKAGE_DIR names (making it strips and packs the program: seconds for a sanitizer build);
+// the test program run by hand makes its own, once, in a temporary folder.
 class Package : public ::testing::Test {
  protected:
+  static void TearDownTestSuite() { made_here_.reset(); }
+
   void SetUp() override {
     if (!on_path("dpkg-deb")) GTEST_SKIP() << "dpkg-deb is not installed: no Debian package can be made";
-    if (!on_path("cpack")) GTEST_SKIP() << "cpack is not on PATH: the package cannot be made";
-    const fs::path config = build_dir / "CPackConfig.cmake";
-    ASSERT_TRUE(fs::exists(config)) << config << " is missing: the build has no package configuration";
-
-    const CommandResult made =
-        run({"cpack", "-G", "DEB", "--config", config.string(), "-B", (work_.path() / "out").string()});
-    ASSERT_EQ(made.status, 0) << made.output;
-    for (const auto& entry : fs::directory_iterator(work_.path() / "out")) {
+    fs::path out;
+    std::string made_output;
+    if (const char* given = std::getenv("ZORBL_PACKAGE_DIR"); given != nullptr && *given != '\0') {
+      out = given;
+      made_output = "(made by ctest's fixture package_made: see its output)";
+    } else {
+      if (!on_path("cpack")) GTEST_SKIP() << "cpack is not on PATH: the package cannot be made";
+      const fs::path config = build_dir / "CPackConfig.cmake";
+      ASSERT_TRUE(fs::exists(config)) << config << " is missing: the build has no package configuration";
+      if (!made_here_) {
+        made_here_.emplace();
+        made_ = run(
+            {"cpack", "-G", "DEB", "--config", config.string(), "-B", (made_here_->path() / "out").string()});
+      }
+      ASSERT_EQ(made_.status, 0) << made_.output;
+      out = made_here_->path() / "out";
+      made_output = made_.output;
+    }
+    ASSERT_TRUE(fs::is_directory(out)) << out << " holds no package";
+    for (const auto& entry : fs::directory_iterator(out)) {
       if (entry.path().extension() == ".deb") {
         ASSERT_TRUE(deb_.empty()) << "more than one package: " << deb_ << " and " << entry.path();
         deb_ = entry.path();
       }
     }
-    ASSERT_FALSE(deb_.empty()) << "cpack made no .deb:\n" << made.output;
+    ASSERT_FALSE(deb_.empty()) << "cpack made no .deb:\n" << made_output;
   }
 
   std::string field(const std::string& name) const {
@@ -134,6 +152,10 @@ class Package : public ::testing::Test {
     while (!result.output.empty() && result.output.back() == '\n') result.output.pop_back();
     return result.output;
   }
+
+  // The package this program made itself, when ctest made none.
+  static inline std::optional<testing_support::TempDir> made_here_;
+  static inline CommandResult made_;
 
   testing_support::TempDir work_;
   fs::path deb_;
