@@ -537,6 +537,13 @@ void ScreenRenderer::set_terminal_size(int rows, int columns) {
   invalidate();
 }
 
+bool operator==(const ScreenRenderer& a, const ScreenRenderer& b) {
+  return a.options_ == b.options_ && a.valid_ == b.valid_ && a.front_ == b.front_ && a.cells_ == b.cells_ &&
+         a.looks_ == b.looks_ && a.looks_known_ == b.looks_known_ && a.at_ == b.at_ && a.pen_ == b.pen_ &&
+         a.cursor_shown_ == b.cursor_shown_ && a.cursor_shape_ == b.cursor_shape_ &&
+         a.terminal_rows_ == b.terminal_rows_ && a.terminal_columns_ == b.terminal_columns_;
+}
+
 std::string ScreenRenderer::size_notice(int rows, int columns) {
   std::string notice = "zorbl-edit needs a terminal of " + std::to_string(screen_columns) + "x" +
                        std::to_string(screen_rows) + "; this one is " + std::to_string(columns) + "x" +

@@ -25,6 +25,7 @@ struct RenderOptions {
   bool utf8 = true;           // glyphs as UTF-8; otherwise ASCII stand-ins
   bool truecolor = false;     // the exact VGA palette as 24-bit colours
   bool synchronized = false;  // wrap each picture in synchronised output (mode 2026)
+  friend constexpr bool operator==(RenderOptions, RenderOptions) = default;
 };
 
 // What a cell shows on the terminal. A blank shows only its background, so its foreground and
@@ -72,6 +73,10 @@ class ScreenRenderer {
   // grid, draws every way of drawing a row to its end and tries a repaint after any update of more
   // than a few bytes: the plain path, whose bytes the shortcuts must give exactly.
   void set_shortcuts(bool shortcuts) { shortcuts_ = shortcuts; }
+
+  // Whether two renderers know the same of the terminal and would draw every picture to come in
+  // the same bytes. Whether they take the shortcuts is left out: that never changes a byte.
+  friend bool operator==(const ScreenRenderer& a, const ScreenRenderer& b);
 
   // The one-line notice of a terminal smaller than the grid, as wide as it may be on that terminal.
   static std::string size_notice(int rows, int columns);

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -304,7 +305,7 @@ class DecimalSampler {
  private:
   bool chance(double p) { return std::bernoulli_distribution(p)(random_); }
   int below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random_); }
-  char pick(const std::string& from) {
+  char pick(std::string_view from) {
     return from[static_cast<std::size_t>(below(static_cast<int>(from.size())))];
   }
 
@@ -389,13 +390,24 @@ Expected reference(const DecimalSample& s, Precision precision) {
   return e;
 }
 
-TEST(ScanProperty, RandomDecimalNumbersMatchTheReferenceBitForBit) {
+// One random history of 150,000 decimal numbers, checked in shards that ctest runs side by side.
+// Every shard draws the whole history up to its own part, so the numbers checked are the same
+// however many shards there are.
+constexpr int decimal_samples = 150000;
+constexpr int decimal_shards = 6;
+static_assert(decimal_samples % decimal_shards == 0, "the shards share the history out evenly");
+
+class RandomDecimalNumbers : public ::testing::TestWithParam<int> {};
+
+TEST_P(RandomDecimalNumbers, MatchTheReferenceBitForBit) {
+  const int first = GetParam() * (decimal_samples / decimal_shards);
+  const int end = first + decimal_samples / decimal_shards;
   DecimalSampler sampler(20261221);
-  int checked = 0;
-  while (checked < 150000) {
+  int drawn = 0;
+  while (drawn < end) {
     const DecimalSample sample = sampler.next();
     if (sample.text.size() > 250) continue;  // within the look limit, so every digit counts
-    ++checked;
+    if (drawn++ < first) continue;           // another shard's
     for (Precision precision : {twice, single}) {
       const Expected want = reference(sample, precision);
       const console::ScanResult got = scan_number(sample.text, precision);
@@ -409,6 +421,8 @@ TEST(ScanProperty, RandomDecimalNumbersMatchTheReferenceBitForBit) {
     }
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(ScanProperty, RandomDecimalNumbers, ::testing::Range(0, decimal_shards));
 
 // Arbitrary bytes: the scan stays inside the text, fails only with its two errors, and the single
 // result is the double result rounded to single precision.

@@ -11,6 +11,7 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "console/screen.hpp"
@@ -671,7 +672,22 @@ void PrintTo(const RandomCase& c, std::ostream* os) {
   *os << c.name;
 }
 
-class RandomEdits : public ::testing::TestWithParam<RandomCase> {};
+// Each case's random history is checked in shards that ctest runs side by side: a shard plays the
+// history from its start, checking only its own part of the pictures.
+constexpr int random_shards = 8;
+constexpr int random_pictures_shown = 400;  // of the emulated terminal's history
+constexpr int random_pictures_drawn = 600;  // of the shortcuts' history
+static_assert(random_pictures_shown % random_shards == 0 && random_pictures_drawn % random_shards == 0,
+              "the shards share each history out evenly");
+
+class RandomEdits : public ::testing::TestWithParam<std::tuple<RandomCase, int>> {
+ protected:
+  const RandomCase& random_case() const { return std::get<0>(GetParam()); }
+  int shard() const { return std::get<1>(GetParam()); }
+  // The first picture of this shard's part of a history of `pictures`, and the one behind it.
+  int first_picture(int pictures) const { return shard() * (pictures / random_shards); }
+  int end_picture(int pictures) const { return first_picture(pictures) + pictures / random_shards; }
+};
 
 // One random change of the grid: cells, runs of text, rows shifted by a column, clears, scrolls,
 // the cursor; attributes are drawn from a few so that equal ones meet often.
@@ -741,7 +757,7 @@ void random_edit(Screen& screen, std::mt19937& random) {
 }
 
 TEST_P(RandomEdits, EmulatedTerminalAlwaysShowsTheGrid) {
-  const RandomCase& c = GetParam();
+  const RandomCase& c = random_case();
   ScreenRenderer renderer(c.options);
   renderer.set_terminal_size(c.rows, c.columns);
   // Automatic wrap is left on here: the pictures must not depend on it being off.
@@ -751,7 +767,8 @@ TEST_P(RandomEdits, EmulatedTerminalAlwaysShowsTheGrid) {
   screen.clear_screen();
   const int grid_rows = c.rows >= 25 && c.columns >= 80 ? 25 : std::min(25, c.rows - 1);
   const int grid_columns = std::min(80, c.columns);
-  for (int picture = 0; picture < 400; ++picture) {
+  const int first = first_picture(random_pictures_shown);
+  for (int picture = 0; picture < end_picture(random_pictures_shown); ++picture) {
     for (int edits = std::uniform_int_distribution<int>(1, 4)(random); edits > 0; --edits)
       random_edit(screen, random);
     if (picture % 97 == 96) {
@@ -761,6 +778,7 @@ TEST_P(RandomEdits, EmulatedTerminalAlwaysShowsTheGrid) {
       renderer.invalidate();
     }
     terminal.feed(renderer.render(screen.state()));
+    if (picture < first) continue;  // another shard's
     ASSERT_EQ(differences(terminal, screen.state(), c.options, grid_rows, grid_columns), "")
         << "picture " << picture;
     const auto& state = screen.state();
@@ -787,8 +805,13 @@ void fill_screen(Screen& screen, std::mt19937& random) {
 
 // The shortcuts (rows passed over, plans given up, repaints not tried) must never change a byte:
 // the same history, invalidations and resizes included, on a renderer that takes none of them.
+//
+// A shard draws the pictures before its own with the shortcuts only, and gives the plain renderer
+// that renderer's state at its first picture. Every picture checks that both renderers are left in
+// the same state as well, so that state is the one the plain path would have reached itself: the
+// shard before checked it up to there.
 TEST_P(RandomEdits, ShortcutsGiveTheBytesOfThePlainPath) {
-  const RandomCase& c = GetParam();
+  const RandomCase& c = random_case();
   ScreenRenderer renderer(c.options);
   ScreenRenderer plain(c.options);
   plain.set_shortcuts(false);
@@ -804,7 +827,13 @@ TEST_P(RandomEdits, ShortcutsGiveTheBytesOfThePlainPath) {
   int repaints_chosen = 0;  // repaints that won over an update
   int partly_changed = 0;   // pictures with rows changed and rows the same as the last picture's
   ConsoleState last = screen.state();
-  for (int picture = 0; picture < 600; ++picture) {
+  const int first = first_picture(random_pictures_drawn);
+  for (int picture = 0; picture < end_picture(random_pictures_drawn); ++picture) {
+    const bool own = picture >= first;
+    if (picture == first && first > 0) {
+      plain = renderer;
+      plain.set_shortcuts(false);
+    }
     bool invalidated = false;
     switch (pick(0, 24)) {
       case 0:
@@ -841,7 +870,10 @@ TEST_P(RandomEdits, ShortcutsGiveTheBytesOfThePlainPath) {
         break;
     }
     const std::string bytes = renderer.render(screen.state());
-    ASSERT_EQ(bytes, plain.render(screen.state())) << "picture " << picture;
+    if (own) {
+      ASSERT_EQ(bytes, plain.render(screen.state())) << "picture " << picture;
+      ASSERT_TRUE(renderer == plain) << "picture " << picture;
+    }
     if (!invalidated && bytes.find("\x1b[2J") != std::string::npos) ++repaints_chosen;
     int rows_changed = 0;
     for (std::size_t row = 0; row < last.cells.size(); ++row)
@@ -849,19 +881,26 @@ TEST_P(RandomEdits, ShortcutsGiveTheBytesOfThePlainPath) {
     partly_changed += !invalidated && rows_changed > 0 && rows_changed < console::screen_rows;
     last = screen.state();
   }
-  // The history reached the shortcuts it is meant to check.
-  EXPECT_GT(repaints_chosen, 0);
-  EXPECT_GT(partly_changed, 100);
+  // The whole history reached the shortcuts it is meant to check: the last shard has drawn it all.
+  if (shard() == random_shards - 1) {
+    EXPECT_GT(repaints_chosen, 0);
+    EXPECT_GT(partly_changed, 100);
+  }
 }
 
-INSTANTIATE_TEST_SUITE_P(Terminals, RandomEdits,
-                         ::testing::Values(RandomCase{"utf8", {true, false, false}, 25, 80},
-                                           RandomCase{"ascii", {false, false, false}, 25, 80},
-                                           RandomCase{"truecolor", {true, true, false}, 25, 80},
-                                           RandomCase{"synchronized", {true, false, true}, 25, 80},
-                                           RandomCase{"larger", {true, false, false}, 31, 97},
-                                           RandomCase{"smaller", {true, false, false}, 18, 64},
-                                           RandomCase{"narrower", {false, true, false}, 25, 79}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Terminals, RandomEdits,
+    ::testing::Combine(::testing::Values(RandomCase{"utf8", {true, false, false}, 25, 80},
+                                         RandomCase{"ascii", {false, false, false}, 25, 80},
+                                         RandomCase{"truecolor", {true, true, false}, 25, 80},
+                                         RandomCase{"synchronized", {true, false, true}, 25, 80},
+                                         RandomCase{"larger", {true, false, false}, 31, 97},
+                                         RandomCase{"smaller", {true, false, false}, 18, 64},
+                                         RandomCase{"narrower", {false, true, false}, 25, 79}),
+                       ::testing::Range(0, random_shards)),
+    [](const auto& info) {
+      return std::string(std::get<0>(info.param).name) + "_part" +
+             std::to_string(std::get<1>(info.param) + 1) + "of" + std::to_string(random_shards);
+    });
 
 }  // namespace
