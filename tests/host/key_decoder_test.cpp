@@ -577,21 +577,33 @@ TEST(KeyDecoder, AnswersBetweenKeysKeepTheKeysInOrder) {
 // --- Split input ----------------------------------------------------------------------------------
 
 // Every row cut at every point decodes as it does in one piece.
-TEST(KeyDecoder, SplitInputDecodesTheSame) {
+// Every case cut at every place, the cuts dealt out in turn to shards that ctest runs side by side
+// (a long case's cuts cost the most). Each cut leaves the decoder holding nothing, as a new decoder
+// is, so a shard starts on a new one; the clock goes on as in one run over all the cuts.
+constexpr std::size_t split_shards = 4;
+
+class SplitInput : public ::testing::TestWithParam<std::size_t> {};
+
+TEST_P(SplitInput, DecodesTheSame) {
   KeyDecoder decoder;
   Clock::time_point now = start;
+  std::size_t cuts = 0;
   for (const Case& c : all_cases()) {
     for (std::size_t cut = 1; cut < c.bytes.size(); ++cut) {
       now += 1s;
+      if (cuts++ % split_shards != GetParam()) continue;  // another shard's
       decoder.feed(c.bytes.substr(0, cut), now);
       std::vector<Keystroke> keys = drain(decoder, now);
       decoder.feed(c.bytes.substr(cut), now);
       const std::vector<Keystroke> rest = drain(decoder, now + 1s);
       keys.insert(keys.end(), rest.begin(), rest.end());
       EXPECT_EQ(keys, c.keys) << printable(c.bytes) << " cut at " << cut;
+      ASSERT_FALSE(decoder.deadline()) << printable(c.bytes) << " cut at " << cut << " leaves bytes held";
     }
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(KeyDecoder, SplitInput, ::testing::Range<std::size_t>(0, split_shards));
 
 // One byte per read, each arriving just within the wait of the one before.
 TEST(KeyDecoder, ByteByByteWithinTheWaitDecodesTheSame) {
