@@ -91,6 +91,7 @@ class ScreenRenderer {
   // Brings looks_ up to the grid's cells, building only the rows whose cells changed.
   RowChanges take_cells(const console::ConsoleState& state);
 
+  // operator== compares every member below but shortcuts_: one added here belongs there too.
   RenderOptions options_;
   bool valid_ = false;
   LookGrid front_{};
