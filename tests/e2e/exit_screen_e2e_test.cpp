@@ -4,12 +4,13 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "tests/e2e/menu_screen.hpp"
+#include "tests/support/file_contents.hpp"
 
 namespace e2e {
 namespace {
@@ -18,8 +19,8 @@ using testing_support::ExitStatus;
 
 // The exit screen's first frame as the fixture gives it: per row, the glyph of each column.
 std::vector<std::vector<std::string>> fixture_glyphs() {
-  std::ifstream file(std::string(ZORBL_EDITOR_FIXTURES) + "/exit_screen.txt");
-  EXPECT_TRUE(file.good());
+  std::istringstream file(
+      testing_support::file_contents(std::string(ZORBL_EDITOR_FIXTURES) + "/exit_screen.txt"));
   std::vector<std::vector<std::string>> rows;
   for (std::string line; std::getline(file, line);) {
     std::vector<std::string> glyphs;

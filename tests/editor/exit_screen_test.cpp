@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <regex>
@@ -16,6 +15,7 @@
 
 #include "editor/main_menu.hpp"
 #include "host/cp437.hpp"
+#include "tests/support/file_contents.hpp"
 #include "tests/support/memory_host.hpp"
 
 namespace {
@@ -79,8 +79,7 @@ const ConsoleState& before_the_stars(const ExitScreenRun& run) {
 }
 
 std::vector<std::string> fixture_lines(const std::string& name) {
-  std::ifstream file(std::string(ZORBL_EDITOR_FIXTURES) + "/" + name);
-  EXPECT_TRUE(file.good()) << "fixture " << name;
+  std::istringstream file(testing_support::file_contents(std::string(ZORBL_EDITOR_FIXTURES) + "/" + name));
   std::vector<std::string> lines;
   for (std::string line; std::getline(file, line);) lines.push_back(line);
   return lines;
