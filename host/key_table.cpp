@@ -162,16 +162,7 @@ constexpr PcKey keypad_keys[] = {
     delete_key,    // 57426
     keypad_5_key,  // 57427 begin
 };
-constexpr std::uint32_t keypad_first_code = 57399;
-
-// Further codes of the keyboard protocol.
-constexpr std::uint32_t caps_lock_code = 57358;
-constexpr std::uint32_t scroll_lock_code = 57359;
-constexpr std::uint32_t num_lock_code = 57360;
-constexpr std::uint32_t print_screen_code = 57361;
-constexpr std::uint32_t pause_code = 57362;
-constexpr std::uint32_t first_modifier_code = 57441;  // left Shift ... ISO level 5 shift
-constexpr std::uint32_t last_modifier_code = 57454;
+static_assert(std::size(keypad_keys) == key_code::keypad_begin - key_code::keypad_zero + 1);
 
 constexpr unsigned lock_modifiers = 64 | 128;
 constexpr unsigned foreign_modifiers = modifier::super | 16 | 32;  // super, hyper, meta
@@ -371,8 +362,8 @@ bool usable_erase_character(std::uint8_t erase_character) {
 std::optional<console::Keystroke> keystroke_of_key_code(std::uint32_t code, unsigned modifiers) {
   modifiers &= ~lock_modifiers;
   // Pressing a modifier or a lock key alone puts nothing in the PC's queue.
-  if ((code >= first_modifier_code && code <= last_modifier_code) || code == caps_lock_code ||
-      code == num_lock_code) {
+  if ((code >= key_code::first_modifier && code <= key_code::last_modifier) || code == key_code::caps_lock ||
+      code == key_code::num_lock) {
     return std::nullopt;
   }
   // The PC keyboard has no Super, Hyper or Meta: such a combination is no PC key.
@@ -384,17 +375,17 @@ std::optional<console::Keystroke> keystroke_of_key_code(std::uint32_t code, unsi
   const bool ctrl_without_alt = (modifiers & modifier::ctrl) != 0 && (modifiers & modifier::alt) == 0;
   // Ctrl-Pause is Break; so is Ctrl-Scroll Lock, the Break of the older keyboards. Without Ctrl they
   // pause the machine or switch a light, and queue nothing.
-  if (code == pause_code || code == scroll_lock_code) {
+  if (code == key_code::pause || code == key_code::scroll_lock) {
     if (ctrl_without_alt) return Keystroke::ctrl_break();
     return std::nullopt;
   }
   // Print Screen alone prints the screen and Alt with it is SysRq; only Ctrl-PrtSc is a keystroke.
-  if (code == print_screen_code) {
+  if (code == key_code::print_screen) {
     if (ctrl_without_alt) return ext(114);
     return std::nullopt;
   }
-  if (code >= keypad_first_code && code < keypad_first_code + std::size(keypad_keys)) {
-    return keypad_keys[code - keypad_first_code].with(modifiers);
+  if (code >= key_code::keypad_zero && code < key_code::keypad_zero + std::size(keypad_keys)) {
+    return keypad_keys[code - key_code::keypad_zero].with(modifiers);
   }
   if (auto key = key_of_character(code)) {
     return key->key.with(modifiers | (key->shifted ? modifier::shift : 0));

@@ -13,49 +13,36 @@ namespace {
 
 using console::Keystroke;
 
-// The keyboard protocol's codes by which host/key_table names the keypad and the grey keys (its
-// navigation codes give what the grey keys give, which the keypad's copies of them share).
-constexpr std::uint32_t keypad_zero_code = 57399;
-constexpr std::uint32_t keypad_decimal_code = 57409;
-constexpr std::uint32_t keypad_divide_code = 57410;
-constexpr std::uint32_t keypad_multiply_code = 57411;
-constexpr std::uint32_t keypad_subtract_code = 57412;
-constexpr std::uint32_t keypad_add_code = 57413;
-constexpr std::uint32_t keypad_enter_code = 57414;
-constexpr std::uint32_t keypad_separator_code = 57416;
-constexpr std::uint32_t print_screen_code = 57361;
-constexpr std::uint32_t pause_code = 57362;
-constexpr std::uint32_t scroll_lock_code = 57359;
-
-// A key named by its virtual-key code, and the code under which host/key_table knows it.
+// A key named by its virtual-key code, and the code under which host/key_table knows it (the grey
+// keys by the keypad's navigation codes, which give what the grey keys give).
 struct NamedKey {
   std::uint16_t virtual_key;
   std::uint32_t key_code;
 };
 constexpr NamedKey named_keys[] = {
-    {virtual_key::left, 57417},
-    {virtual_key::right, 57418},
-    {virtual_key::up, 57419},
-    {virtual_key::down, 57420},
-    {virtual_key::prior, 57421},
-    {virtual_key::next, 57422},
-    {virtual_key::home, 57423},
-    {virtual_key::end, 57424},
-    {virtual_key::insert, 57425},
-    {virtual_key::del, 57426},
-    {virtual_key::clear, 57427},
+    {virtual_key::left, key_code::keypad_left},
+    {virtual_key::right, key_code::keypad_right},
+    {virtual_key::up, key_code::keypad_up},
+    {virtual_key::down, key_code::keypad_down},
+    {virtual_key::prior, key_code::keypad_page_up},
+    {virtual_key::next, key_code::keypad_page_down},
+    {virtual_key::home, key_code::keypad_home},
+    {virtual_key::end, key_code::keypad_end},
+    {virtual_key::insert, key_code::keypad_insert},
+    {virtual_key::del, key_code::keypad_delete},
+    {virtual_key::clear, key_code::keypad_begin},
     {virtual_key::escape, 27},
     {virtual_key::back, 8},
     {virtual_key::tab, 9},
-    {virtual_key::snapshot, print_screen_code},
-    {virtual_key::pause, pause_code},
-    {virtual_key::scroll, scroll_lock_code},
-    {virtual_key::multiply, keypad_multiply_code},
-    {virtual_key::add, keypad_add_code},
-    {virtual_key::separator, keypad_separator_code},
-    {virtual_key::subtract, keypad_subtract_code},
-    {virtual_key::decimal, keypad_decimal_code},
-    {virtual_key::divide, keypad_divide_code},
+    {virtual_key::snapshot, key_code::print_screen},
+    {virtual_key::pause, key_code::pause},
+    {virtual_key::scroll, key_code::scroll_lock},
+    {virtual_key::multiply, key_code::keypad_multiply},
+    {virtual_key::add, key_code::keypad_add},
+    {virtual_key::separator, key_code::keypad_separator},
+    {virtual_key::subtract, key_code::keypad_subtract},
+    {virtual_key::decimal, key_code::keypad_decimal},
+    {virtual_key::divide, key_code::keypad_divide},
 };
 
 // Keys that queue nothing by themselves.
@@ -135,13 +122,14 @@ std::optional<console::Keystroke> pc_keystroke(const ConsoleKeyEvent& event) {
   // without a character, and are dropped there.
   if (vk == virtual_key::enter) {
     // The grey Enter and the main one give the same characters; only Alt tells them apart.
-    const std::uint32_t code = (event.control_state & control_key::enhanced) != 0 ? keypad_enter_code : 13;
+    const std::uint32_t code =
+        (event.control_state & control_key::enhanced) != 0 ? key_code::keypad_enter : 13;
     return keystroke_of_key_code(code, modifiers);
   }
   if (vk >= virtual_key::numpad0 && vk <= virtual_key::numpad0 + 9) {
     // With Alt held the digits make up a character code, which comes with the release of Alt.
     if (alt) return std::nullopt;
-    return keystroke_of_key_code(keypad_zero_code + (vk - virtual_key::numpad0), modifiers);
+    return keystroke_of_key_code(key_code::keypad_zero + (vk - virtual_key::numpad0), modifiers);
   }
   if (const NamedKey* named = find_key(named_keys, vk)) {
     return keystroke_of_key_code(named->key_code, modifiers);
