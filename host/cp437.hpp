@@ -15,7 +15,5 @@ char32_t cp437_to_unicode(std::uint8_t byte);
 std::optional<std::uint8_t> cp437_from_unicode(char32_t character);
 // A printable ASCII character that looks most like the byte's glyph (│ is |, ─ is -, · is .).
 char cp437_to_ascii(std::uint8_t byte);
-// The UTF-8 bytes of a character.
-void append_utf8(std::string& out, char32_t character);
 
 }  // namespace host

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "host/cp437.hpp"
+#include "host/utf8.hpp"
 
 namespace host {
 
@@ -45,37 +46,16 @@ constexpr Extent malformed(std::size_t length) {
 
 // A UTF-8 character from `start`; overlong forms, surrogates and values past U+10FFFF are malformed.
 Extent utf8_extent(std::string_view bytes, std::size_t start) {
-  const std::uint8_t lead = byte_at(bytes, start);
-  std::size_t length = 0;
-  std::uint8_t low = 0x80;
-  std::uint8_t high = 0xBF;
-  if (in_range(lead, 0xC2, 0xDF)) {
-    length = 2;
-  } else if (in_range(lead, 0xE0, 0xEF)) {
-    length = 3;
-    if (lead == 0xE0) low = 0xA0;
-    if (lead == 0xED) high = 0x9F;
-  } else if (in_range(lead, 0xF0, 0xF4)) {
-    length = 4;
-    if (lead == 0xF0) low = 0x90;
-    if (lead == 0xF4) high = 0x8F;
-  } else {
-    return malformed(start + 1);
+  const Utf8Character character = read_utf8(bytes.substr(start));
+  switch (character.kind) {
+    case Utf8Character::Kind::partial:
+      return partial;
+    case Utf8Character::Kind::complete:
+      return complete(start + character.length);
+    case Utf8Character::Kind::malformed:
+      break;
   }
-  for (std::size_t index = 1; index < length; ++index) {
-    if (start + index >= bytes.size()) return partial;
-    const std::uint8_t byte = byte_at(bytes, start + index);
-    if (!in_range(byte, index == 1 ? low : 0x80, index == 1 ? high : 0xBF)) return malformed(start + index);
-  }
-  return complete(start + length);
-}
-
-char32_t utf8_value(std::string_view bytes) {
-  const std::uint8_t lead = byte_at(bytes, 0);
-  char32_t value = bytes.size() == 2 ? (lead & 0x1F) : bytes.size() == 3 ? (lead & 0x0F) : (lead & 0x07);
-  for (std::size_t index = 1; index < bytes.size(); ++index)
-    value = (value << 6) | (byte_at(bytes, index) & 0x3F);
-  return value;
+  return malformed(start + character.length);
 }
 
 // CSI and SS3 from `start`: parameter and intermediate bytes, then one final byte.
@@ -249,7 +229,7 @@ Decoded decode_control_sequence(std::string_view unit) {
 Decoded decode_unit(std::string_view unit, std::uint8_t erase_character) {
   if (unit[0] != escape) {
     // A UTF-8 character: its code page 437 byte, or dropped where code page 437 has none.
-    if (auto byte = cp437_from_unicode(utf8_value(unit)))
+    if (auto byte = cp437_from_unicode(read_utf8(unit).code_point))
       return Decoded{Keystroke::character(*byte), std::nullopt};
     return Decoded{Keystroke::not_delivered(), std::nullopt};
   }

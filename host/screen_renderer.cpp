@@ -8,6 +8,7 @@
 
 #include "host/cp437.hpp"
 #include "host/cursor_sequences.hpp"
+#include "host/utf8.hpp"
 
 namespace host {
 

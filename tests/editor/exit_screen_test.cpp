@@ -15,6 +15,7 @@
 
 #include "editor/main_menu.hpp"
 #include "host/cp437.hpp"
+#include "host/utf8.hpp"
 #include "tests/support/file_contents.hpp"
 #include "tests/support/memory_host.hpp"
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "host/cp437.hpp"
+#include "host/utf8.hpp"
 #include "tests/support/utf8_tail.hpp"
 
 namespace testing_support {
