@@ -8,6 +8,9 @@
 # `make test-windows` (part of `make test`) runs its tests under wine.
 
 BUILD ?= build
+# Where the project's developers build (every build tree below but the minimal one, which is a user's
+# plain build), the compiler's warnings are errors.
+DEVELOPER_OPTIONS ?= -DZORBL_WERROR=ON
 SANITIZE_BUILD ?= build-asan
 MINIMAL_BUILD ?= build-minimal
 BENCH_BUILD ?= build-bench
@@ -34,10 +37,10 @@ deps:
 	@scripts/install-deps
 
 $(BUILD)/build.ninja:
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(DEVELOPER_OPTIONS)
 
 $(SANITIZE_BUILD)/build.ninja:
-	cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZORBL_SANITIZE=ON
+	cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZORBL_SANITIZE=ON $(DEVELOPER_OPTIONS)
 
 build: $(BUILD)/build.ninja
 	cmake --build $(BUILD) --target zorbl-edit
@@ -51,19 +54,19 @@ test: deps test-normal test-unprivileged test-sanitize test-fuzz test-minimal te
 
 # A build configured before the tests' dependencies were there has the tests off: they are asked for.
 test-normal: $(BUILD)/build.ninja
-	cmake -S . -B $(BUILD) -DZORBL_TESTS=ON
+	cmake -S . -B $(BUILD) -DZORBL_TESTS=ON $(DEVELOPER_OPTIONS)
 	cmake --build $(BUILD)
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -LE windows
 
 # The same tests as an ordinary user, where file permissions refuse what root may always do: run as
 # root (as CI runs), they run as the user nobody (scripts/test-unprivileged says what it may write).
 test-unprivileged: $(BUILD)/build.ninja
-	cmake -S . -B $(BUILD) -DZORBL_TESTS=ON
+	cmake -S . -B $(BUILD) -DZORBL_TESTS=ON $(DEVELOPER_OPTIONS)
 	cmake --build $(BUILD)
 	JOBS=$(JOBS) scripts/test-unprivileged $(BUILD) --output-on-failure -j $(JOBS) -LE windows
 
 test-sanitize: $(SANITIZE_BUILD)/build.ninja
-	cmake -S . -B $(SANITIZE_BUILD) -DZORBL_TESTS=ON
+	cmake -S . -B $(SANITIZE_BUILD) -DZORBL_TESTS=ON $(DEVELOPER_OPTIONS)
 	cmake --build $(SANITIZE_BUILD)
 	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(JOBS)
@@ -89,7 +92,7 @@ windows-deps:
 
 $(WINDOWS_BUILD)/build.ninja:
 	cmake -S . -B $(WINDOWS_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake
+	  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake $(DEVELOPER_OPTIONS)
 
 windows: windows-deps $(WINDOWS_BUILD)/build.ninja
 	cmake --build $(WINDOWS_BUILD) --target zorbl-edit
@@ -97,25 +100,25 @@ windows: windows-deps $(WINDOWS_BUILD)/build.ninja
 # build-windows/zorbl-edit-VERSION-windows-x64.zip: the program, a README for Windows users, the manual.
 windows-package: windows
 	@scripts/install-deps $(WINDOWS_PACKAGE_DEPS)
-	cmake -S . -B $(WINDOWS_BUILD)
+	cmake -S . -B $(WINDOWS_BUILD) $(DEVELOPER_OPTIONS)
 	cmake --build $(WINDOWS_BUILD) --target zorbl-windows-package
 
 # The Windows tests under wine: the unit tests cross-built in build-windows, then the end-to-end
 # and package tests, which run the .exe on a pseudo-terminal from the native build.
 test-windows: windows $(BUILD)/build.ninja
 	@scripts/install-deps $(WINDOWS_TEST_DEPS) $(WINDOWS_PACKAGE_DEPS)
-	cmake -S . -B $(WINDOWS_BUILD)
+	cmake -S . -B $(WINDOWS_BUILD) $(DEVELOPER_OPTIONS)
 	cmake --build $(WINDOWS_BUILD)
 	cmake --build $(WINDOWS_BUILD) --target zorbl-windows-package
 	ctest --test-dir $(WINDOWS_BUILD) --output-on-failure -j $(JOBS)
-	cmake -S . -B $(BUILD) -DZORBL_WINDOWS_BUILD=$(abspath $(WINDOWS_BUILD))
+	cmake -S . -B $(BUILD) -DZORBL_WINDOWS_BUILD=$(abspath $(WINDOWS_BUILD)) $(DEVELOPER_OPTIONS)
 	cmake --build $(BUILD) --target e2e_windows_tests
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -L windows
 
 # The benchmarks, in a build of their own: one table of our figures beside the peers'.
 bench:
 	@scripts/install-deps libncurses-dev libbenchmark-dev
-	cmake -S . -B $(BENCH_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZORBL_BENCH=ON -DZORBL_TESTS=OFF
+	cmake -S . -B $(BENCH_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZORBL_BENCH=ON -DZORBL_TESTS=OFF $(DEVELOPER_OPTIONS)
 	cmake --build $(BENCH_BUILD)
 	$(BENCH_BUILD)/bench/zorbl-bench
 
@@ -126,7 +129,7 @@ fuzz-deps:
 
 fuzz-build: fuzz-deps
 	test -f $(FUZZ_BUILD)/build.ninja || cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DCMAKE_CXX_COMPILER=clang++-14 -DZORBL_FUZZ=ON -DZORBL_TESTS=OFF
+	  -DCMAKE_CXX_COMPILER=clang++-14 -DZORBL_FUZZ=ON -DZORBL_TESTS=OFF $(DEVELOPER_OPTIONS)
 	cmake --build $(FUZZ_BUILD) --target fuzzers
 
 fuzz: fuzz-build
@@ -146,7 +149,7 @@ package: $(BUILD)/build.ninja
 
 # The pictures are drawn from the real program; commit them with the change that alters a screen.
 screenshots: $(BUILD)/build.ninja
-	cmake -S . -B $(BUILD) -DZORBL_SCREENSHOTS=ON
+	cmake -S . -B $(BUILD) -DZORBL_SCREENSHOTS=ON $(DEVELOPER_OPTIONS)
 	cmake --build $(BUILD) --target zorbl-edit zorbl-screenshots
 	$(BUILD)/tools/screenshots/zorbl-screenshots $(BUILD)/zorbl-edit examples/zorbl.cfg docs
 
