@@ -1,28 +1,33 @@
-# build-windows/zorbl-edit-VERSION-windows-x64.zip: zorbl-edit.exe, README.txt (docs/README-windows.txt)
-# and zorbl-edit-manual.txt (the manual page formatted as plain text by groff), the texts with
-# Windows line ends. Made on the build machine's tools: groff, sed, zip and the cross
-# binutils' strip.
+# build-windows/zorbl-edit-VERSION-windows-x64.zip: one folder, zorbl-edit-VERSION-windows-x64/, that
+# holds zorbl-edit.exe (stripped of every symbol; its manifest and version information are
+# resources, which stay), README.txt (docs/README-windows.txt) and zorbl-edit-manual.txt (the manual
+# page formatted as plain text by groff), the texts with Windows line ends. Made on the build
+# machine's tools: groff, sed, zip and the cross binutils' strip.
 find_program(ZORBL_GROFF groff)
 find_program(ZORBL_ZIP zip)
 find_program(ZORBL_SED sed)
-set(ZORBL_PACKAGE_DIR ${CMAKE_CURRENT_BINARY_DIR}/package)
-set(ZORBL_WINDOWS_ZIP ${CMAKE_CURRENT_BINARY_DIR}/zorbl-edit-${PROJECT_VERSION}-windows-x64.zip)
+set(ZORBL_PACKAGE_NAME zorbl-edit-${PROJECT_VERSION}-windows-x64)
+set(ZORBL_PACKAGE_ROOT ${CMAKE_CURRENT_BINARY_DIR}/package)
+set(ZORBL_PACKAGE_DIR ${ZORBL_PACKAGE_ROOT}/${ZORBL_PACKAGE_NAME})
+set(ZORBL_WINDOWS_ZIP ${CMAKE_CURRENT_BINARY_DIR}/${ZORBL_PACKAGE_NAME}.zip)
 if(ZORBL_GROFF AND ZORBL_ZIP AND ZORBL_SED AND CMAKE_STRIP)
   add_custom_command(
     OUTPUT ${ZORBL_WINDOWS_ZIP}
-    COMMAND ${CMAKE_COMMAND} -E rm -rf ${ZORBL_PACKAGE_DIR}
+    COMMAND ${CMAKE_COMMAND} -E rm -rf ${ZORBL_PACKAGE_ROOT}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${ZORBL_PACKAGE_DIR}
     COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:zorbl-edit> ${ZORBL_PACKAGE_DIR}/zorbl-edit.exe
-    # The debugging information stays in the build's copy.
-    COMMAND ${CMAKE_STRIP} --strip-debug ${ZORBL_PACKAGE_DIR}/zorbl-edit.exe
+    # The symbols and the debugging information stay in the build's copy.
+    COMMAND ${CMAKE_STRIP} --strip-all ${ZORBL_PACKAGE_DIR}/zorbl-edit.exe
     COMMAND ${ZORBL_SED} "s/$/\\r/" ${PROJECT_SOURCE_DIR}/docs/README-windows.txt > ${ZORBL_PACKAGE_DIR}/README.txt
-    # No escape sequences, no overstriking: plain text that Notepad shows as it is.
-    COMMAND ${ZORBL_GROFF} -man -Tutf8 -P-cbou ${ZORBL_MAN_PAGE} | ${ZORBL_SED} "s/$/\\r/"
+    # No escape sequences, no overstriking (-P-cbou), no word broken by a hyphen at the end of a
+    # line (-rHY=0): plain text that Notepad shows as it is, and finds words in.
+    COMMAND ${ZORBL_GROFF} -man -rHY=0 -Tutf8 -P-cbou ${ZORBL_MAN_PAGE} | ${ZORBL_SED} "s/$/\\r/"
             > ${ZORBL_PACKAGE_DIR}/zorbl-edit-manual.txt
     COMMAND ${CMAKE_COMMAND} -E rm -f ${ZORBL_WINDOWS_ZIP}
     # -X: no Unix attributes, so that the archive is the same from every build of the same files.
-    COMMAND ${CMAKE_COMMAND} -E chdir ${ZORBL_PACKAGE_DIR}
-            ${ZORBL_ZIP} -q -X ${ZORBL_WINDOWS_ZIP} zorbl-edit.exe README.txt zorbl-edit-manual.txt
+    COMMAND ${CMAKE_COMMAND} -E chdir ${ZORBL_PACKAGE_ROOT}
+            ${ZORBL_ZIP} -q -X ${ZORBL_WINDOWS_ZIP} ${ZORBL_PACKAGE_NAME}/zorbl-edit.exe
+            ${ZORBL_PACKAGE_NAME}/README.txt ${ZORBL_PACKAGE_NAME}/zorbl-edit-manual.txt
     DEPENDS zorbl-edit ${PROJECT_SOURCE_DIR}/docs/README-windows.txt ${ZORBL_MAN_PAGE}
     COMMENT "Packing ${ZORBL_WINDOWS_ZIP}"
     VERBATIM)

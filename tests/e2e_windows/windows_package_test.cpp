@@ -1,5 +1,6 @@
-// The Windows program as it is shipped: one static .exe that needs no DLL beyond those Windows has,
-// and the zip with the program, the README for Windows users and the manual as plain text.
+// The Windows program as it is shipped: one static, stripped .exe that needs no DLL beyond those
+// Windows has, and the zip with one folder that holds the program, the README for Windows users and
+// the manual as plain text.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "tests/support/temp_dir.hpp"
 
 namespace {
 
@@ -49,23 +52,61 @@ TEST(WindowsPackage, TheProgramNeedsOnlyTheDllsThatWindowsShips) {
   }
 }
 
-TEST(WindowsPackage, TheZipHoldsTheProgramTheReadmeAndTheManualAsText) {
+const std::string package_folder = "zorbl-edit-" ZORBL_PROJECT_VERSION "-windows-x64/";
+
+std::string quoted(const std::string& path) {
+  return "'" + path + "'";
+}
+
+std::string zip_member(const std::string& name) {
+  return output_of("unzip -p " + quoted(ZORBL_WINDOWS_ZIP) + " " + quoted(package_folder + name));
+}
+
+// Every line of `text` ends with CR LF, as Notepad before Windows 10 1809 needs them.
+bool windows_line_ends(const std::string& text) {
+  for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 1)) {
+    if (at == 0 || text[at - 1] != '\r') return false;
+  }
+  return !text.empty() && text.ends_with("\r\n");
+}
+
+TEST(WindowsPackage, TheZipHoldsOneFolderWithTheProgramTheReadmeAndTheManualAsText) {
   ASSERT_TRUE(std::filesystem::exists(ZORBL_WINDOWS_ZIP))
       << ZORBL_WINDOWS_ZIP << ": make windows-package makes it";
-  const std::string zip = std::string("'") + ZORBL_WINDOWS_ZIP + "'";
-  std::istringstream names(output_of("unzip -Z1 " + zip));
+  std::istringstream names(output_of("unzip -Z1 " + quoted(ZORBL_WINDOWS_ZIP)));
   std::vector<std::string> files;
   for (std::string name; std::getline(names, name);) files.push_back(name);
   std::sort(files.begin(), files.end());
-  EXPECT_EQ(files, (std::vector<std::string>{"README.txt", "zorbl-edit-manual.txt", "zorbl-edit.exe"}));
+  EXPECT_EQ(files,
+            (std::vector<std::string>{package_folder + "README.txt", package_folder + "zorbl-edit-manual.txt",
+                                      package_folder + "zorbl-edit.exe"}));
 
-  const std::string readme = output_of("unzip -p " + zip + " README.txt");
-  EXPECT_NE(readme.find("zorbl-edit for Windows\r\n"), std::string::npos) << "Windows line ends";
-  const std::string manual = output_of("unzip -p " + zip + " zorbl-edit-manual.txt");
+  const std::string readme = zip_member("README.txt");
+  EXPECT_NE(readme.find("zorbl-edit for Windows\r\n"), std::string::npos);
+  EXPECT_TRUE(windows_line_ends(readme));
+  const std::string manual = zip_member("zorbl-edit-manual.txt");
   EXPECT_NE(manual.find("NAME\r\n"), std::string::npos);
   EXPECT_NE(manual.find("zorbl-edit - save-game editor"), std::string::npos);
+  EXPECT_TRUE(windows_line_ends(manual));
   EXPECT_EQ(manual.find('\x1b'), std::string::npos) << "no escape sequences";
   EXPECT_EQ(manual.find('\b'), std::string::npos) << "no overstriking";
+  // groff marks a word it breaks at the end of a line with U+2010, a hyphen that the source never
+  // writes (its hyphens are ASCII): a word cut in two is a word Notepad's search does not find.
+  EXPECT_EQ(manual.find("\u2010"), std::string::npos) << "no word hyphenated at the end of a line";
+}
+
+// The program in the zip: no symbol left, and its resources kept (the version information that
+// Explorer's Properties show and the manifest; their contents are read under wine by the Windows
+// tests, through the functions Explorer uses).
+TEST(WindowsPackage, TheProgramInTheZipIsStrippedAndKeepsItsResources) {
+  const testing_support::TempDir where;
+  where.write_file("zorbl-edit.exe", zip_member("zorbl-edit.exe"));
+  const std::string exe = quoted((where / "zorbl-edit.exe").string());
+  const std::string symbols = output_of(std::string(ZORBL_MINGW_OBJDUMP) + " -t " + exe);
+  EXPECT_NE(symbols.find("SYMBOL TABLE:\nno symbols"), std::string::npos) << symbols.substr(0, 2000);
+  const std::string sections = output_of(std::string(ZORBL_MINGW_OBJDUMP) + " -h " + exe);
+  EXPECT_NE(sections.find(" .rsrc "), std::string::npos) << sections;
+  EXPECT_EQ(sections.find(".debug_"), std::string::npos) << sections;
 }
 
 }  // namespace
