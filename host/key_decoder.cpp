@@ -203,6 +203,15 @@ Decoded decode_control_sequence(std::string_view unit) {
     }
     return not_a_key;
   }
+  if (sequence->marker == '>' && sequence->intermediates.empty() && sequence->final == 'c') {
+    TerminalReply reply;
+    reply.kind = TerminalReply::Kind::secondary_attributes;
+    for (std::size_t index = 0; index < sequence->parameters.size(); ++index) {
+      reply.numbers.push_back(as_number(sequence->number(index, 0)));
+    }
+    // Taken, as every sequence that is no key, as a key that is not delivered as well.
+    return Decoded{Keystroke::not_delivered(), reply};
+  }
   if (sequence->marker != 0 || !sequence->intermediates.empty()) return not_a_key;
 
   std::int64_t code = -1;
@@ -225,6 +234,33 @@ Decoded decode_control_sequence(std::string_view unit) {
   return Decoded{keystroke_of_key_code(as_number(code), static_cast<unsigned>(modifiers - 1)), std::nullopt};
 }
 
+// A device control string, `DCS ... ST`: the answers to XTVERSION (`> | text`), DECRQSS
+// (`valid $ r text`) and XTGETTCAP (`valid + r text`), each also a key that is not delivered, as
+// every string is.
+Decoded decode_device_string(std::string_view unit) {
+  const Decoded not_a_key{Keystroke::not_delivered(), std::nullopt};
+  if (unit.size() < 4 || unit.substr(unit.size() - 2) != "\x1b\\") return not_a_key;
+  std::string_view body = unit.substr(2, unit.size() - 4);
+  TerminalReply reply;
+  if (body.substr(0, 2) == ">|") {
+    reply.kind = TerminalReply::Kind::version;
+    reply.text = std::string(body.substr(2));
+    return Decoded{Keystroke::not_delivered(), reply};
+  }
+  if (body.empty() || (body[0] != '0' && body[0] != '1')) return not_a_key;
+  reply.numbers.push_back(static_cast<std::uint32_t>(body[0] - '0'));
+  body.remove_prefix(1);
+  if (body.substr(0, 2) == "$r") {
+    reply.kind = TerminalReply::Kind::setting_report;
+  } else if (body.substr(0, 2) == "+r") {
+    reply.kind = TerminalReply::Kind::capability_report;
+  } else {
+    return not_a_key;
+  }
+  reply.text = std::string(body.substr(2));
+  return Decoded{Keystroke::not_delivered(), reply};
+}
+
 // A complete unit that the key table does not hold.
 Decoded decode_unit(std::string_view unit, std::uint8_t erase_character) {
   if (unit[0] != escape) {
@@ -239,6 +275,7 @@ Decoded decode_unit(std::string_view unit, std::uint8_t erase_character) {
   }
   if (unit.size() <= longest_sequence && unit.size() >= 3 && unit[1] == '[')
     return decode_control_sequence(unit);
+  if (unit.size() <= longest_sequence && unit[1] == 'P') return decode_device_string(unit);
   // Any other sequence, Alt with a character the PC has no key for, a string: consumed whole.
   return Decoded{Keystroke::not_delivered(), std::nullopt};
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The questions put to the terminal at start, and what its answers show: whether it speaks the
-// progressive keyboard protocol, and whether it draws synchronised output (private mode 2026).
+// progressive keyboard protocol, whether it draws synchronised output (private mode 2026), and who
+// it is and whether it shows 24-bit colours (the facts that the terminal's quirks are decided from).
 //
 // Nothing waits for the answers while the program runs: they come in among the keys, the key
 // decoder keeps them apart, and each is taken here as it comes. The primary device attributes
@@ -10,8 +11,12 @@
 
 #include <chrono>
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
+
+#include "host/terminal_quirks.hpp"
 
 namespace host {
 
@@ -19,21 +24,37 @@ namespace host {
 // answers are kept apart from the keys and never become keystrokes.
 struct TerminalReply {
   enum class Kind : std::uint8_t {
-    keyboard_flags,     // CSI ? flags u: the keyboard protocol is there; numbers: its flags in force
-    device_attributes,  // CSI ? ... c: the primary device attributes; numbers: the attributes
-    mode_report,        // CSI ? mode ; value $ y: a private mode's state; numbers: mode, value
+    keyboard_flags,        // CSI ? flags u: the keyboard protocol is there; numbers: its flags in force
+    device_attributes,     // CSI ? ... c: the primary device attributes; numbers: the attributes
+    mode_report,           // CSI ? mode ; value $ y: a private mode's state; numbers: mode, value
+    secondary_attributes,  // CSI > ... c: the secondary device attributes; numbers: model, version, ...
+    version,               // DCS > | text ST: XTVERSION; text: the terminal's name and version
+    setting_report,        // DCS valid $ r text ST: DECRQSS; numbers: valid (1) or not (0); text
+    capability_report,     // DCS valid + r text ST: XTGETTCAP; numbers: valid; text: hex name[=hex value]
   };
+  TerminalReply() = default;
+  TerminalReply(Kind kind, std::vector<std::uint32_t> numbers, std::string text = {})
+      : kind(kind), numbers(std::move(numbers)), text(std::move(text)) {}
+
   Kind kind = Kind::device_attributes;
   std::vector<std::uint32_t> numbers;
+  std::string text;
 
   friend bool operator==(const TerminalReply&, const TerminalReply&) = default;
 };
 
 class TerminalProbe {
  public:
+  // Who the terminal is: XTVERSION, the secondary device attributes, DECRQSS on the SGR after a
+  // direct colour is set (a terminal that shows direct colours gives it back; the colour is taken
+  // back at once), XTGETTCAP on RGB and Tc. Sent before `questions`, in the same write.
+  static constexpr std::string_view identity_questions =
+      "\x1b[>q\x1b[>c\x1b[48;2;1;2;3m\x1bP$qm\x1b\\\x1b[0m\x1bP+q524742\x1b\\\x1bP+q5463\x1b\\";
   // The keyboard protocol's flags, the state of mode 2026 (DECRQM), then the primary device
   // attributes as the bound; sent in one write.
   static constexpr std::string_view questions = "\x1b[?u\x1b[?2026$p\x1b[c";
+  // What is sent: the identity questions where the terminal may be asked them, then `questions`.
+  static std::string questions_for(bool ask_identity);
   // The keyboard protocol, flag 1 (disambiguate escape codes): pushed on the terminal's stack of
   // keyboard modes, and popped again at the end.
   static constexpr std::string_view keyboard_protocol_on = "\x1b[>1u";
@@ -43,6 +64,10 @@ class TerminalProbe {
   static constexpr std::string_view keyboard_protocol_again = "\x1b[=1u";
   // How long the end waits for answers that have not come yet.
   static constexpr std::chrono::milliseconds end_wait{100};
+
+  TerminalProbe() = default;
+  // With what is known of the terminal before it answers (TERM, its entry, the environment).
+  explicit TerminalProbe(TerminalFacts facts) : facts_(std::move(facts)) {}
 
   // What an answer shows that the program has not acted on yet.
   enum class Finding : std::uint8_t { nothing, keyboard_protocol, synchronized_output };
@@ -54,8 +79,14 @@ class TerminalProbe {
   bool awaiting_answers() const { return !ended_; }
   // Stops waiting: the terminal does not answer, or the answers are not wanted any more.
   void give_up() { ended_ = true; }
+  // What is known of the terminal, its answers so far included.
+  const TerminalFacts& facts() const { return facts_; }
 
  private:
+  // Adds what an answer says of who the terminal is to the facts; whether they grew.
+  bool take_identity(const TerminalReply& reply);
+
+  TerminalFacts facts_;
   bool ended_ = false;
   bool keyboard_protocol_ = false;
   bool synchronized_output_ = false;
