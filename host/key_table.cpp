@@ -2,170 +2,12 @@
 
 #include <algorithm>
 #include <array>
-#include <map>
-
-#include "host/cp437.hpp"
 
 namespace host {
 
 namespace {
 
 using console::Keystroke;
-
-constexpr Keystroke ch(int code) {
-  return Keystroke::character(static_cast<std::uint8_t>(code));
-}
-constexpr Keystroke ext(int scan) {
-  return Keystroke::extended(static_cast<std::uint8_t>(scan));
-}
-// A key that the PC keyboard services drop; `scan` is the code the enhanced keyboard would report
-// for it, or 0 where it reports none.
-constexpr Keystroke not_delivered(int scan = 0) {
-  return Keystroke::not_delivered(static_cast<std::uint8_t>(scan));
-}
-
-// The grey editing and cursor keys of the enhanced keyboard; the numeric keypad's copies of them give
-// the same codes. Shift changes nothing on the grey keys.
-constexpr PcKey home_key{ext(71), ext(71), ext(119), not_delivered(151)};
-constexpr PcKey up_key{ext(72), ext(72), not_delivered(141), not_delivered(152)};
-constexpr PcKey page_up_key{ext(73), ext(73), ext(132), not_delivered(153)};
-constexpr PcKey left_key{ext(75), ext(75), ext(115), not_delivered(155)};
-constexpr PcKey right_key{ext(77), ext(77), ext(116), not_delivered(157)};
-constexpr PcKey end_key{ext(79), ext(79), ext(117), not_delivered(159)};
-constexpr PcKey down_key{ext(80), ext(80), not_delivered(145), not_delivered(160)};
-constexpr PcKey page_down_key{ext(81), ext(81), ext(118), not_delivered(161)};
-constexpr PcKey insert_key{ext(82), ext(82), not_delivered(146), not_delivered(162)};
-constexpr PcKey delete_key{ext(83), ext(83), not_delivered(147), not_delivered(163)};
-// The keypad's 5 with Num Lock off: the enhanced keyboard reports scan code 76, which is not delivered.
-// Alt with a keypad key starts typing a character by its code, which a terminal cannot finish.
-constexpr PcKey keypad_5_key{not_delivered(76), not_delivered(76), not_delivered(143), not_delivered()};
-
-constexpr PcKey function_key(int number) {
-  if (number == 11) return {ext(133), ext(135), ext(137), ext(139)};
-  if (number == 12) return {ext(134), ext(136), ext(138), ext(140)};
-  return {ext(58 + number), ext(83 + number), ext(93 + number), ext(103 + number)};
-}
-
-constexpr PcKey escape_key{ch(27), ch(27), ch(27), not_delivered(1)};
-constexpr PcKey backspace_key{ch(8), ch(8), ch(127), not_delivered(14)};
-constexpr PcKey tab_key{ch(9), ext(15), not_delivered(148), not_delivered(165)};
-constexpr PcKey enter_key{ch(13), ch(13), ch(10), not_delivered(28)};
-
-// The keys of the main block other than the letters, on the US layout that the PC keyboard services
-// know: the character alone and with Shift, then what Ctrl and Alt give.
-struct CharacterKey {
-  char plain;
-  char shifted;
-  PcKey key;
-};
-constexpr CharacterKey character_keys[] = {
-    {'1', '!', {ch('1'), ch('!'), not_delivered(), ext(120)}},
-    {'2', '@', {ch('2'), ch('@'), ext(3), ext(121)}},
-    {'3', '#', {ch('3'), ch('#'), not_delivered(), ext(122)}},
-    {'4', '$', {ch('4'), ch('$'), not_delivered(), ext(123)}},
-    {'5', '%', {ch('5'), ch('%'), not_delivered(), ext(124)}},
-    {'6', '^', {ch('6'), ch('^'), ch(30), ext(125)}},
-    {'7', '&', {ch('7'), ch('&'), not_delivered(), ext(126)}},
-    {'8', '*', {ch('8'), ch('*'), not_delivered(), ext(127)}},
-    {'9', '(', {ch('9'), ch('('), not_delivered(), ext(128)}},
-    {'0', ')', {ch('0'), ch(')'), not_delivered(), ext(129)}},
-    {'-', '_', {ch('-'), ch('_'), ch(31), ext(130)}},
-    {'=', '+', {ch('='), ch('+'), not_delivered(), ext(131)}},
-    {'[', '{', {ch('['), ch('{'), ch(27), not_delivered(26)}},
-    {']', '}', {ch(']'), ch('}'), ch(29), not_delivered(27)}},
-    {';', ':', {ch(';'), ch(':'), not_delivered(), not_delivered(39)}},
-    {'\'', '"', {ch('\''), ch('"'), not_delivered(), not_delivered(40)}},
-    {'`', '~', {ch('`'), ch('~'), not_delivered(), not_delivered(41)}},
-    {'\\', '|', {ch('\\'), ch('|'), ch(28), not_delivered(43)}},
-    {',', '<', {ch(','), ch('<'), not_delivered(), not_delivered(51)}},
-    {'.', '>', {ch('.'), ch('>'), not_delivered(), not_delivered(52)}},
-    {'/', '?', {ch('/'), ch('?'), not_delivered(), not_delivered(53)}},
-    {' ', ' ', {ch(' '), ch(' '), ch(' '), ch(' ')}},
-};
-
-// A letter key: Ctrl gives 1 to 26, Alt the key's scan code (the rows start at 16, 30 and 44).
-constexpr PcKey letter_key(char lower) {
-  constexpr std::string_view rows[] = {"qwertyuiop", "asdfghjkl", "zxcvbnm"};
-  constexpr int row_scan[] = {16, 30, 44};
-  int scan = 0;
-  for (int row = 0; row < 3; ++row) {
-    const auto at = rows[row].find(lower);
-    if (at != std::string_view::npos) scan = row_scan[row] + static_cast<int>(at);
-  }
-  return {ch(lower), ch(lower - 'a' + 'A'), ch(lower - 'a' + 1), ext(scan)};
-}
-
-struct KeyOfCharacter {
-  PcKey key;
-  bool shifted;
-};
-
-// The key that types a character on the US layout; Escape, Enter, Tab and Backspace by their codes.
-std::optional<KeyOfCharacter> key_of_character(std::uint32_t code) {
-  if (code >= 'a' && code <= 'z') return KeyOfCharacter{letter_key(static_cast<char>(code)), false};
-  if (code >= 'A' && code <= 'Z')
-    return KeyOfCharacter{letter_key(static_cast<char>(code - 'A' + 'a')), true};
-  switch (code) {
-    case 27:
-      return KeyOfCharacter{escape_key, false};
-    case 13:
-      return KeyOfCharacter{enter_key, false};
-    case 9:
-      return KeyOfCharacter{tab_key, false};
-    case 8:
-    case 127:
-      return KeyOfCharacter{backspace_key, false};
-    default:
-      break;
-  }
-  for (const CharacterKey& key : character_keys) {
-    if (code == static_cast<std::uint8_t>(key.plain)) return KeyOfCharacter{key.key, false};
-    if (code == static_cast<std::uint8_t>(key.shifted)) return KeyOfCharacter{key.key, true};
-  }
-  return std::nullopt;
-}
-
-// The numeric keypad as the keyboard protocol numbers it from 57399. The digits and operators are the
-// keys with Num Lock on; the terminal has already applied Num Lock and Shift, so the navigation codes
-// (57417 on) are the keypad with Num Lock off, which gives what the grey keys give.
-constexpr PcKey keypad_digit(int digit, Keystroke with_ctrl) {
-  return {ch('0' + digit), ch('0' + digit), with_ctrl, not_delivered()};
-}
-constexpr PcKey keypad_keys[] = {
-    keypad_digit(0, not_delivered(146)),
-    keypad_digit(1, ext(117)),
-    keypad_digit(2, not_delivered(145)),
-    keypad_digit(3, ext(118)),
-    keypad_digit(4, ext(115)),
-    keypad_digit(5, not_delivered(143)),
-    keypad_digit(6, ext(116)),
-    keypad_digit(7, ext(119)),
-    keypad_digit(8, not_delivered(141)),
-    keypad_digit(9, ext(132)),
-    {ch('.'), ch('.'), not_delivered(147), not_delivered()},     // 57409 decimal point
-    {ch('/'), ch('/'), not_delivered(149), not_delivered(164)},  // 57410 divide (grey /)
-    {ch('*'), ch('*'), not_delivered(150), not_delivered(55)},   // 57411 multiply
-    {ch('-'), ch('-'), not_delivered(142), not_delivered(74)},   // 57412 subtract
-    {ch('+'), ch('+'), not_delivered(144), not_delivered(78)},   // 57413 add
-    {ch(13), ch(13), ch(10), not_delivered(166)},                // 57414 Enter (grey Enter)
-    {ch('='), ch('='), not_delivered(), not_delivered()},        // 57415 equal: no PC key; its character
-    {ch(','), ch(','), not_delivered(), not_delivered()},        // 57416 separator: likewise
-    left_key,                                                    // 57417
-    right_key,
-    up_key,
-    down_key,
-    page_up_key,
-    page_down_key,
-    home_key,
-    end_key,
-    insert_key,
-    delete_key,    // 57426
-    keypad_5_key,  // 57427 begin
-};
-static_assert(std::size(keypad_keys) == key_code::keypad_begin - key_code::keypad_zero + 1);
-
-constexpr unsigned lock_modifiers = 64 | 128;
-constexpr unsigned foreign_modifiers = modifier::super | 16 | 32;  // super, hyper, meta
 
 // The keys that terminals send as sequences. A letter gives `CSI letter` and `SS3 letter`, a number
 // gives `CSI number ~`; each with xterm's modifiers (`CSI 1;5D`, `CSI 15;2~`) and, for the numbers,
@@ -181,31 +23,31 @@ constexpr std::string_view csi = "\x1b[";
 constexpr std::string_view ss3 = "\x1bO";
 
 constexpr SequenceKey sequence_keys[] = {
-    {up_key, 'A', 0, 0, ""},
-    {down_key, 'B', 0, 0, ""},
-    {right_key, 'C', 0, 0, ""},
-    {left_key, 'D', 0, 0, ""},
-    {keypad_5_key, 'E', 0, 0, "\x1b[G"},
-    {home_key, 'H', 1, 7, ""},
-    {end_key, 'F', 4, 8, ""},
-    {insert_key, 0, 2, 0, ""},
-    {delete_key, 0, 3, 0, ""},
-    {page_up_key, 0, 5, 0, ""},
-    {page_down_key, 0, 6, 0, ""},
-    {function_key(1), 'P', 11, 0, "\x1b[[A"},
-    {function_key(2), 'Q', 12, 0, "\x1b[[B"},
-    {function_key(3), 'R', 13, 0, "\x1b[[C"},
-    {function_key(4), 'S', 14, 0, "\x1b[[D"},
-    {function_key(5), 0, 15, 0, "\x1b[[E"},
-    {function_key(6), 0, 17, 0, ""},
-    {function_key(7), 0, 18, 0, ""},
-    {function_key(8), 0, 19, 0, ""},
-    {function_key(9), 0, 20, 0, ""},
-    {function_key(10), 0, 21, 0, ""},
+    {pc_key::up, 'A', 0, 0, ""},
+    {pc_key::down, 'B', 0, 0, ""},
+    {pc_key::right, 'C', 0, 0, ""},
+    {pc_key::left, 'D', 0, 0, ""},
+    {pc_key::keypad_5, 'E', 0, 0, "\x1b[G"},
+    {pc_key::home, 'H', 1, 7, ""},
+    {pc_key::end, 'F', 4, 8, ""},
+    {pc_key::insert, 0, 2, 0, ""},
+    {pc_key::del, 0, 3, 0, ""},
+    {pc_key::page_up, 0, 5, 0, ""},
+    {pc_key::page_down, 0, 6, 0, ""},
+    {pc_key::function(1), 'P', 11, 0, "\x1b[[A"},
+    {pc_key::function(2), 'Q', 12, 0, "\x1b[[B"},
+    {pc_key::function(3), 'R', 13, 0, "\x1b[[C"},
+    {pc_key::function(4), 'S', 14, 0, "\x1b[[D"},
+    {pc_key::function(5), 0, 15, 0, "\x1b[[E"},
+    {pc_key::function(6), 0, 17, 0, ""},
+    {pc_key::function(7), 0, 18, 0, ""},
+    {pc_key::function(8), 0, 19, 0, ""},
+    {pc_key::function(9), 0, 20, 0, ""},
+    {pc_key::function(10), 0, 21, 0, ""},
     // rxvt's and the Linux console's Shift-F1 and Shift-F2 send the same as F11 and F12 (23 and 24);
     // those numbers are F11 and F12 here.
-    {function_key(11), 0, 23, 0, ""},
-    {function_key(12), 0, 24, 0, ""},
+    {pc_key::function(11), 0, 23, 0, ""},
+    {pc_key::function(12), 0, 24, 0, ""},
 };
 
 // rxvt and the Linux console send Shift-F3 to Shift-F10 as the numbers of F13 to F20.
@@ -214,7 +56,7 @@ constexpr int shifted_function_numbers[] = {25, 26, 28, 29, 31, 32, 33, 34};
 // The keypad in application mode (DECKPAM): SS3 and a letter.
 struct KeypadForm {
   char final;
-  std::size_t keypad_index;  // into keypad_keys
+  std::size_t keypad_index;  // into pc_key::keypad
 };
 constexpr KeypadForm keypad_application_forms[] = {
     {'p', 0}, {'q', 1},  {'r', 2},  {'s', 3},  {'t', 4},  {'u', 5},  {'v', 6},  {'w', 7},  {'x', 8},
@@ -289,19 +131,19 @@ constexpr void for_each_sequence_form(Add&& add) {
   }
   // rxvt: Shift with the arrows is CSI and a small letter, Ctrl with them SS3 and a small letter.
   constexpr std::pair<char, PcKey> rxvt_arrows[] = {
-      {'a', up_key}, {'b', down_key}, {'c', right_key}, {'d', left_key}};
+      {'a', pc_key::up}, {'b', pc_key::down}, {'c', pc_key::right}, {'d', pc_key::left}};
   for (const auto& [letter, key] : rxvt_arrows) {
     add(FormBytes(csi) << letter, key, modifier::shift);
     add(FormBytes(ss3) << letter, key, modifier::ctrl);
   }
   for (int index = 0; index < 8; ++index) {
     const int number = shifted_function_numbers[index];
-    add(FormBytes(csi) << number << '~', function_key(3 + index), modifier::shift);
-    add(FormBytes(csi) << number << '^', function_key(3 + index), modifier::ctrl | modifier::shift);
+    add(FormBytes(csi) << number << '~', pc_key::function(3 + index), modifier::shift);
+    add(FormBytes(csi) << number << '^', pc_key::function(3 + index), modifier::ctrl | modifier::shift);
   }
-  add(FormBytes(csi) << 'Z', tab_key, modifier::shift);
+  add(FormBytes(csi) << 'Z', pc_key::tab, modifier::shift);
   for (const KeypadForm& form : keypad_application_forms) {
-    add(FormBytes(ss3) << form.final, keypad_keys[form.keypad_index], 0);
+    add(FormBytes(ss3) << form.final, pc_key::keypad[form.keypad_index], 0);
   }
 }
 
@@ -350,55 +192,9 @@ constexpr std::array<SequenceEntry, sequence_entry_count> sorted_sequences = [] 
 
 }  // namespace
 
-PcKey function_pc_key(int number) {
-  return function_key(number);
-}
-
 bool usable_erase_character(std::uint8_t erase_character) {
   return erase_character != 0 && erase_character != 0x1B &&
          (erase_character < 0x20 || erase_character == 0x7F);
-}
-
-std::optional<console::Keystroke> keystroke_of_key_code(std::uint32_t code, unsigned modifiers) {
-  modifiers &= ~lock_modifiers;
-  // Pressing a modifier or a lock key alone puts nothing in the PC's queue.
-  if ((code >= key_code::first_modifier && code <= key_code::last_modifier) || code == key_code::caps_lock ||
-      code == key_code::num_lock) {
-    return std::nullopt;
-  }
-  // The PC keyboard has no Super, Hyper or Meta: such a combination is no PC key.
-  if ((modifiers & foreign_modifiers) != 0) return not_delivered();
-  // The Ctrl-Break stand-in (see alt_with_byte) is the same key under the keyboard protocol, so that
-  // it works on every terminal.
-  const unsigned ctrl_alt = modifier::ctrl | modifier::alt;
-  if ((code == 'c' || code == 'C') && (modifiers & ctrl_alt) == ctrl_alt) return Keystroke::ctrl_break();
-  const bool ctrl_without_alt = (modifiers & modifier::ctrl) != 0 && (modifiers & modifier::alt) == 0;
-  // Ctrl-Pause is Break; so is Ctrl-Scroll Lock, the Break of the older keyboards. Without Ctrl they
-  // pause the machine or switch a light, and queue nothing.
-  if (code == key_code::pause || code == key_code::scroll_lock) {
-    if (ctrl_without_alt) return Keystroke::ctrl_break();
-    return std::nullopt;
-  }
-  // Print Screen alone prints the screen and Alt with it is SysRq; only Ctrl-PrtSc is a keystroke.
-  if (code == key_code::print_screen) {
-    if (ctrl_without_alt) return ext(114);
-    return std::nullopt;
-  }
-  if (code >= key_code::keypad_zero && code < key_code::keypad_zero + std::size(keypad_keys)) {
-    return keypad_keys[code - key_code::keypad_zero].with(modifiers);
-  }
-  if (auto key = key_of_character(code)) {
-    return key->key.with(modifiers | (key->shifted ? modifier::shift : 0));
-  }
-  // A character the US layout has no key for (é on a French keyboard): alone it types its character;
-  // with Ctrl or Alt it is no PC key. The protocol's private codes (F13 and up, media keys) are not
-  // PC keys either.
-  const bool private_use = code >= 0xE000 && code <= 0xF8FF;
-  if (code >= 0x80 && code < 0x110000 && !private_use &&
-      (modifiers & (modifier::ctrl | modifier::alt)) == 0) {
-    if (auto byte = cp437_from_unicode(static_cast<char32_t>(code))) return ch(*byte);
-  }
-  return not_delivered();
 }
 
 console::Keystroke alt_with_byte(std::uint8_t byte, std::uint8_t erase_character) {
@@ -407,7 +203,7 @@ console::Keystroke alt_with_byte(std::uint8_t byte, std::uint8_t erase_character
   // send it as Escape and Ctrl-C (byte 3); it is Ctrl-C, the other break key, with one modifier more;
   // and Alt-C, which the PC would make of it, has no use of its own in these dialogues.
   if (byte == 0x03) return Keystroke::ctrl_break();
-  if (usable_erase_character(erase_character) && byte == erase_character) return backspace_key.with_alt;
+  if (usable_erase_character(erase_character) && byte == erase_character) return pc_key::backspace.with_alt;
   switch (byte) {
     case 0x00:  // Ctrl-2
       return key_of_character('2')->key.with_alt;
@@ -425,8 +221,8 @@ console::Keystroke alt_with_byte(std::uint8_t byte, std::uint8_t erase_character
   // Backspace, Tab, Enter and Escape before the letters whose Ctrl sends the same byte (Ctrl-H,
   // Ctrl-I, Ctrl-M, Ctrl-[): with Alt they are the likelier keys.
   if (auto key = key_of_character(byte)) return key->key.with_alt;
-  if (byte >= 0x01 && byte <= 0x1A) return letter_key(static_cast<char>('a' + byte - 1)).with_alt;
-  return not_delivered();
+  if (byte >= 0x01 && byte <= 0x1A) return pc_key::letter(static_cast<char>('a' + byte - 1)).with_alt;
+  return Keystroke::not_delivered();
 }
 
 KeyTable::KeyTable(std::uint8_t erase_character) {
@@ -441,10 +237,14 @@ KeyTable::KeyTable(std::uint8_t erase_character) {
   // Single bytes that need a rule; every other byte below 128 is the character of its code.
   // The erase character comes from termios rather than terminfo: the terminfo backspace entry is
   // unreliable, and the terminal's own setting says what its Backspace key sends.
-  if (usable_erase_character(erase_character)) add(std::string(1, static_cast<char>(erase_character)), ch(8));
-  add(std::string(1, '\0'), ext(3));     // Ctrl-2 and Ctrl-Space: the PC's Ctrl-2
-  add(std::string(1, '\x08'), ch(8));    // Backspace where it sends ^H, and Ctrl-H
-  add(std::string(1, '\x7F'), ch(127));  // when not the erase character: the PC's Ctrl-Backspace
+  if (usable_erase_character(erase_character))
+    add(std::string(1, static_cast<char>(erase_character)), Keystroke::character(8));
+  // Ctrl-2 and Ctrl-Space: the PC's Ctrl-2.
+  add(std::string(1, '\0'), Keystroke::extended(console::scan::ctrl_2));
+  // Backspace where it sends ^H, and Ctrl-H.
+  add(std::string(1, '\x08'), Keystroke::character(8));
+  // When not the erase character: the PC's Ctrl-Backspace.
+  add(std::string(1, '\x7F'), Keystroke::character(127));
 
   // Escape and a byte: Alt with a key. Escape with [, O, P or ] begins a sequence, and so does a
   // second Escape (rxvt's Alt with a cursor key); the decoder decides them by their ends.

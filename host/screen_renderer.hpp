@@ -17,6 +17,8 @@
 #include <string>
 
 #include "console/console_state.hpp"
+#include "host/cell_look.hpp"
+#include "host/cursor_moves.hpp"
 #include "host/sgr.hpp"
 
 namespace host {
@@ -26,26 +28,6 @@ struct RenderOptions {
   bool truecolor = false;     // the exact VGA palette as 24-bit colours
   bool synchronized = false;  // wrap each picture in synchronised output (mode 2026)
   friend constexpr bool operator==(RenderOptions, RenderOptions) = default;
-};
-
-// What a cell shows on the terminal. A blank shows only its background, so its foreground and
-// blink are left out (kept as `no_foreground` and false): a blank in 7 on 0 looks the same as one
-// in 4 on 0, and neither is drawn again for the other.
-struct CellLook {
-  static constexpr std::uint8_t no_foreground = 0xFF;
-  char32_t glyph = U' ';
-  std::uint8_t foreground = no_foreground;
-  std::uint8_t background = 0;
-  bool blink = false;
-  bool blank() const { return glyph == U' '; }
-  friend constexpr bool operator==(const CellLook&, const CellLook&) = default;
-};
-
-// The terminal's cursor as the renderer knows it; 0 stands for a coordinate it does not know.
-struct TerminalCursor {
-  int row = 0;
-  int column = 0;
-  friend constexpr bool operator==(TerminalCursor, TerminalCursor) = default;
 };
 
 class ScreenRenderer {
@@ -78,11 +60,8 @@ class ScreenRenderer {
   // the same bytes. Whether they take the shortcuts is left out: that never changes a byte.
   friend bool operator==(const ScreenRenderer& a, const ScreenRenderer& b);
 
-  // The one-line notice of a terminal smaller than the grid, as wide as it may be on that terminal.
-  static std::string size_notice(int rows, int columns);
-
-  using LookRow = std::array<CellLook, console::screen_columns>;
-  using LookGrid = std::array<LookRow, console::screen_rows>;
+  using LookRow = host::LookRow;
+  using LookGrid = host::LookGrid;
   using CellGrid = decltype(console::ConsoleState::cells);
   // Which rows of the grid changed since the last picture.
   using RowChanges = std::array<bool, console::screen_rows>;

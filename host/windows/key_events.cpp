@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "host/cp437.hpp"
-#include "host/key_table.hpp"
+#include "host/pc_keyboard.hpp"
 
 namespace host {
 
@@ -13,7 +13,7 @@ namespace {
 
 using console::Keystroke;
 
-// A key named by its virtual-key code, and the code under which host/key_table knows it (the grey
+// A key named by its virtual-key code, and the code under which host/pc_keyboard knows it (the grey
 // keys by the keypad's navigation codes, which give what the grey keys give).
 struct NamedKey {
   std::uint16_t virtual_key;
@@ -116,7 +116,7 @@ std::optional<console::Keystroke> pc_keystroke(const ConsoleKeyEvent& event) {
   const bool ctrl = (modifiers & modifier::ctrl) != 0;
 
   if (vk >= virtual_key::f1 && vk <= virtual_key::f12) {
-    return function_pc_key(vk - virtual_key::f1 + 1).with(modifiers);
+    return pc_key::function(vk - virtual_key::f1 + 1).with(modifiers);
   }
   // F13 to F24 and the keys with no PC counterpart (the menu key, media keys) arrive below as keys
   // without a character, and are dropped there.

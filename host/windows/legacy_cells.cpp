@@ -4,7 +4,7 @@
 #include <string>
 
 #include "host/cp437.hpp"
-#include "host/screen_renderer.hpp"
+#include "host/size_notice.hpp"
 
 namespace host {
 
@@ -28,7 +28,7 @@ std::vector<LegacyCell> legacy_cells(const console::ConsoleState& state, int row
     }
   }
   if (notice && rows > 0) {
-    const std::string text = ScreenRenderer::size_notice(rows, columns);
+    const std::string text = size_notice(rows, columns);
     for (std::size_t i = 0; i < text.size() && i < static_cast<std::size_t>(columns); ++i) {
       at(rows, static_cast<int>(i) + 1) = LegacyCell{static_cast<char16_t>(text[i]), 0x07};
     }

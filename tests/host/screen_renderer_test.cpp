@@ -653,12 +653,6 @@ INSTANTIATE_TEST_SUITE_P(
       return std::to_string(info.param.columns) + "x" + std::to_string(info.param.rows);
     });
 
-TEST(ScreenRenderer, SizeNoticeNamesBothSizesAndFitsTheRow) {
-  EXPECT_EQ(ScreenRenderer::size_notice(20, 60), "zorbl-edit needs a terminal of 80x25; this one is 60x20");
-  EXPECT_EQ(ScreenRenderer::size_notice(20, 30), "zorbl-edit needs a terminal o");
-  EXPECT_EQ(ScreenRenderer::size_notice(20, 1), "");
-}
-
 // --- Random edits: the emulated terminal always shows the grid -----------------------------------
 
 struct RandomCase {
