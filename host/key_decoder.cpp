@@ -359,6 +359,24 @@ bool KeyDecoder::skip(std::size_t& position, bool wait_over) {
   return true;
 }
 
+std::optional<KeyMatch> KeyDecoder::other_form(std::string_view bytes) const {
+  // st's Delete and Insert outside the keypad's application mode, as the keys of CSI 3 ~ and
+  // CSI 2 ~. CSI 4 h means nothing else from a terminal; CSI P is F1 elsewhere.
+  struct OtherForm {
+    std::string_view form;
+    std::string_view common;
+    bool in_use;
+  };
+  const OtherForm forms[] = {{"\x1b[P", "\x1b[3~", options_.delete_is_csi_p}, {"\x1b[4h", "\x1b[2~", true}};
+  for (const OtherForm& f : forms) {
+    if (!f.in_use || bytes.substr(0, f.form.size()) != f.form) continue;
+    KeyMatch match = table_.lookup(f.common);
+    match.length = f.form.size();
+    return match;
+  }
+  return std::nullopt;
+}
+
 void KeyDecoder::decode(bool wait_over) {
   std::size_t position = 0;
   auto deliver = [this](const Decoded& decoded) {
@@ -373,7 +391,7 @@ void KeyDecoder::decode(bool wait_over) {
     if (position == pending_.size()) break;
     const std::string_view bytes = std::string_view(pending_).substr(position);
 
-    const KeyMatch match = table_.lookup(bytes);
+    const KeyMatch match = other_form(bytes).value_or(table_.lookup(bytes));
     if (match.kind == KeyMatch::Kind::complete) {
       ready_.push_back(match.key);
       position += match.length;

@@ -23,6 +23,9 @@ class KeyDecoder {
     std::uint8_t erase_character = 127;
     // How long a lone Escape waits for the rest of a sequence.
     std::chrono::milliseconds escape_wait{25};
+    // CSI P is Delete, as st sends it outside the keypad's application mode, rather than F1 as
+    // the keyboard protocol and older terminals send it.
+    bool delete_is_csi_p = false;
   };
 
   KeyDecoder();
@@ -37,6 +40,8 @@ class KeyDecoder {
   std::optional<Clock::time_point> deadline() const;
   // The next answer of the terminal to a start-up question, in the order they arrived.
   std::optional<TerminalReply> next_reply();
+  // From now on CSI P is Delete (or F1 again): for when the terminal is known only once it answers.
+  void set_delete_is_csi_p(bool delete_is_csi_p) { options_.delete_is_csi_p = delete_is_csi_p; }
 
  private:
   // What is being thrown away of a sequence too long to hold.
@@ -49,6 +54,9 @@ class KeyDecoder {
   void decode(bool wait_over);
   // Goes on throwing away a skipped sequence from `position`; false when the bytes ran out first.
   bool skip(std::size_t& position, bool wait_over);
+  // A form of a key that a terminal sends in place of the common one, at the start of `bytes`: the
+  // key and the form's length.
+  std::optional<KeyMatch> other_form(std::string_view bytes) const;
 
   Options options_;
   KeyTable table_;

@@ -8,6 +8,7 @@
 
 #include "host/clock.hpp"
 #include "host/cursor_sequences.hpp"
+#include "host/keypad_mode.hpp"
 #include "host/posix/signals.hpp"
 #include "host/sgr.hpp"
 
@@ -16,12 +17,13 @@ namespace host {
 namespace {
 
 // The output changes of every run, with their undo: the cursor hidden (the undo shows it), wrap
-// off; the cursor's shape and the colours that the presenter sets are put back to the terminal's
-// own (the user's shape, the default colours).
+// off, the keypad in its application mode; the cursor's shape and the colours that the presenter
+// sets are put back to the terminal's own (the user's shape, the default colours).
 const std::vector<std::pair<std::string, std::string>>& standard_changes() {
   static const std::vector<std::pair<std::string, std::string>> changes{
       {std::string(hide_cursor), std::string(show_cursor)},
       {"\x1b[?7l", "\x1b[?7h"},
+      {std::string(keypad_application_on), std::string(keypad_application_off)},
       {"", cursor_style(console::CursorShape::user)},
       {"", std::string(default_colours)},
   };

@@ -76,6 +76,17 @@ inline ::testing::AssertionResult another_program_writes(PtySession& session) {
 // Writes on the screen, so it comes last.
 inline ::testing::AssertionResult terminal_given_back(PtySession& session) {
   if (auto modes = session.modes_given_back(); !modes) return modes;
+  // Switched on, switched off after: the keypad's application mode, the cursor's colour.
+  const std::string& output = session.terminal_output();
+  const auto undone_after = [&](std::string_view change, std::string_view undo) {
+    const auto changed = output.rfind(change);
+    return changed == std::string::npos ||
+           (output.rfind(undo) != std::string::npos && output.rfind(undo) > changed);
+  };
+  if (!undone_after("\x1b[?1h\x1b=", "\x1b[?1l\x1b>"))
+    return ::testing::AssertionFailure() << "the keypad is left in its application mode";
+  if (!undone_after("\x1b]12;", "\x1b]112\a"))
+    return ::testing::AssertionFailure() << "the cursor is left in the program's colour";
   const VtermScreen& screen = session.screen();
   if (!screen.cursor_visible()) return ::testing::AssertionFailure() << "the cursor is still hidden";
   session.write_to_terminal("\x1b[1;1H" + std::string(static_cast<std::size_t>(screen.columns()) + 1, '#'));

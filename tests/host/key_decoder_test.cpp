@@ -731,5 +731,32 @@ TEST(KeyTable, LookupIsCompletePartialOrNone) {
   }
 }
 
+// st sends CSI P for Delete and CSI 4 h for Insert while the keypad is not in its application mode.
+// CSI 4 h is Insert wherever it comes from; CSI P is Delete only where the terminal is st, F1 (the
+// keyboard protocol's and older terminals' form) elsewhere.
+TEST(KeyDecoder, StEditingKeys) {
+  KeyDecoder::Options st;
+  st.delete_is_csi_p = true;
+  expect_cases({{"\x1b[4h", {ext(82)}},
+                {"\x1b[P", {ext(59)}},
+                {"\x1b[3~\x1b[2~", {ext(83), ext(82)}},
+                {"5\x1b[4h1", {ch('5'), ext(82), ch('1')}}});
+  expect_cases({{"\x1b[P", {ext(83)}},
+                {"\x1b[4h", {ext(82)}},
+                {"\x1b[3~", {ext(83)}},
+                {"\x1b[1;5P", {ext(94)}},
+                {"\x1bOP", {ext(59)}},
+                {"7\x1b[P\x1b[P8", {ch('7'), ext(83), ext(83), ch('8')}}},
+               st);
+  // Byte by byte, each within the wait.
+  KeyDecoder decoder(st);
+  for (char byte : std::string("\x1b[P\x1b[4h")) decoder.feed(std::string(1, byte), start);
+  EXPECT_EQ(drain(decoder, start + 1s), (std::vector<Keystroke>{ext(83), ext(82)}));
+  // Once the terminal is known to be another, CSI P is F1 again.
+  decoder.set_delete_is_csi_p(false);
+  decoder.feed("\x1b[P", start);
+  EXPECT_EQ(drain(decoder, start + 1s), (std::vector<Keystroke>{ext(59)}));
+}
+
 }  // namespace
 }  // namespace host

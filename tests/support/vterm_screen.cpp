@@ -2,8 +2,11 @@
 
 #include <vterm.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
+#include <tuple>
+#include <utility>
 
 #include "host/cp437.hpp"
 #include "host/utf8.hpp"
@@ -76,12 +79,73 @@ VtermScreen::~VtermScreen() {
   vterm_free(vt_);
 }
 
+namespace {
+
+// DECRQSS on the SGR in force, and the answer of a terminal that does not report it.
+constexpr std::string_view sgr_request = "\x1bP$qm\x1b\\";
+constexpr std::string_view setting_not_known = "\x1bP0$r\x1b\\";
+
+// How many bytes at the end of `bytes` may begin `sequence`: they wait for the rest.
+std::size_t unfinished_prefix(std::string_view bytes, std::string_view sequence) {
+  for (std::size_t length = std::min(bytes.size(), sequence.size() - 1); length > 0; --length) {
+    if (bytes.substr(bytes.size() - length) == sequence.substr(0, length)) return length;
+  }
+  return 0;
+}
+
+// Where insert-character (CSI digits @) begins in `bytes` from `from`, and its length.
+std::pair<std::size_t, std::size_t> find_insert_character(std::string_view bytes, std::size_t from) {
+  for (std::size_t at = bytes.find("\x1b[", from); at != std::string_view::npos;
+       at = bytes.find("\x1b[", at + 1)) {
+    std::size_t end = at + 2;
+    while (end < bytes.size() && bytes[end] >= '0' && bytes[end] <= '9') ++end;
+    if (end < bytes.size() && bytes[end] == '@') return {at, end + 1 - at};
+  }
+  return {std::string_view::npos, 0};
+}
+
+}  // namespace
+
 void VtermScreen::feed(std::string_view bytes) {
   held_.append(bytes);
-  const std::size_t complete = length_without_unfinished_utf8(held_);
-  if (complete > 0) vterm_input_write(vt_, held_.data(), complete);
+  std::size_t complete = length_without_unfinished_utf8(held_);
+  if (!reports_direct_colour_)
+    complete -= unfinished_prefix(std::string_view(held_).substr(0, complete), sgr_request);
+  const std::string whole = held_.substr(0, complete);
   held_.erase(0, complete);
+  std::string_view rest = whole;
+  if (!reports_direct_colour_) {
+    for (auto at = rest.find(sgr_request); at != std::string_view::npos; at = rest.find(sgr_request)) {
+      write_to_vterm(rest.substr(0, at));
+      send(setting_not_known.data(), setting_not_known.size());
+      rest.remove_prefix(at + sgr_request.size());
+    }
+  }
+  write_to_vterm(rest);
   vterm_screen_flush_damage(screen_);
+}
+
+void VtermScreen::write_to_vterm(std::string_view bytes) {
+  if (insert_fills_with_default_) {
+    // Each insert-character runs with the default background, the pen in force saved around it
+    // (DECSC and DECRC keep the pen too). A sequence split between two writes is not seen: the
+    // program writes each picture whole.
+    std::size_t done = 0;
+    for (auto [at, length] = find_insert_character(bytes, 0); at != std::string_view::npos;
+         std::tie(at, length) = find_insert_character(bytes, done)) {
+      vterm_input_write(vt_, bytes.data() + done, at - done);
+      const std::string insert =
+          "\x1b"
+          "7\x1b[49m" +
+          std::string(bytes.substr(at, length)) +
+          "\x1b"
+          "8";
+      vterm_input_write(vt_, insert.data(), insert.size());
+      done = at + length;
+    }
+    bytes.remove_prefix(done);
+  }
+  if (!bytes.empty()) vterm_input_write(vt_, bytes.data(), bytes.size());
 }
 
 void VtermScreen::send_key(VTermKey key, VTermModifier modifiers) {

@@ -61,6 +61,14 @@ class VtermScreen {
   // Whether the terminal answers queries (device attributes, cursor position). A terminal that
   // does not is a test case of its own; keys are sent either way.
   void set_answers_queries(bool answers) { answers_queries_ = answers; }
+  // Whether the terminal gives a direct colour back when asked for the SGR in force (DECRQSS), as
+  // terminals that show 24-bit colours do. Off by default: the terminal answers that it does not
+  // know the setting, as VTE does, and so is taken for one of 16 colours, as libvterm is drawn in
+  // the tests' assertions; libvterm itself would give the colour back.
+  void set_reports_direct_colour(bool reports) { reports_direct_colour_ = reports; }
+  // Whether insert-character fills the cells it makes with the terminal's default colours instead
+  // of the ones in force, as konsole does: libvterm made to behave as konsole.
+  void set_insert_fills_with_default(bool fills) { insert_fills_with_default_ = fills; }
   // The bytes this terminal sends for a key, as typed on it.
   void send_key(VTermKey key, VTermModifier modifiers = VTERM_MOD_NONE);
   void send_character(char32_t character, VTermModifier modifiers = VTERM_MOD_NONE);
@@ -100,6 +108,9 @@ class VtermScreen {
 
  private:
   void send(const char* bytes, std::size_t length);
+  // Hands bytes to libvterm, as far as they are whole, with the changes that make it behave as the
+  // terminal it stands for.
+  void write_to_vterm(std::string_view bytes);
 
   VTerm* vt_ = nullptr;
   VTermScreen* screen_ = nullptr;
@@ -115,6 +126,8 @@ class VtermScreen {
   Sender sender_;
   bool answers_queries_ = true;
   bool sending_key_ = false;
+  bool reports_direct_colour_ = false;
+  bool insert_fills_with_default_ = false;
 };
 
 }  // namespace testing_support
