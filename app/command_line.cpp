@@ -41,7 +41,8 @@ std::variant<Assignment, UsageError> assignment_of(std::string_view argument) {
 // The parse in progress: the command so far, and what the next argument may be.
 class Parser {
  public:
-  explicit Parser(std::span<const std::string> arguments) : arguments_(arguments) {}
+  Parser(std::span<const std::string> arguments, CommandLineConventions conventions)
+      : arguments_(arguments), conventions_(conventions) {}
 
   Parsed parse() {
     while (next_ < arguments_.size()) {
@@ -49,6 +50,9 @@ class Parser {
       std::optional<Parsed> decided;
       if (options_ended_) {
         decided = operand(argument);
+      } else if (conventions_ == CommandLineConventions::windows && (argument == "/?" || argument == "-?")) {
+        // What every Windows program answers with its help.
+        decided = Command{Command::Action::help, {}, {}};
       } else if (argument == "--") {
         options_ended_ = true;
       } else if (argument.starts_with("--")) {
@@ -123,6 +127,7 @@ class Parser {
   }
 
   std::span<const std::string> arguments_;
+  CommandLineConventions conventions_;
   std::size_t next_ = 0;
   bool options_ended_ = false;
   Command command_;
@@ -130,35 +135,43 @@ class Parser {
 
 }  // namespace
 
-std::variant<Command, UsageError> parse_command_line(std::span<const std::string> arguments) {
-  return Parser(arguments).parse();
+std::variant<Command, UsageError> parse_command_line(std::span<const std::string> arguments,
+                                                     CommandLineConventions conventions) {
+  return Parser(arguments, conventions).parse();
 }
 
-std::string usage_text() {
+std::string usage_text(CommandLineConventions conventions) {
+  const bool windows = conventions == CommandLineConventions::windows;
   std::string text =
       "Usage: zorbl-edit [DIRECTORY]\n"
       "       zorbl-edit --show [DIRECTORY]\n"
       "       zorbl-edit --set NAME=VALUE [NAME=VALUE...] [DIRECTORY]\n"
       "       zorbl-edit --help | --version\n"
-      "Edit the settings of a Zorbletronix game in the zorbl.cfg of DIRECTORY (the current\n"
-      "directory by default). Without --show or --set the editor's screen starts; it needs a\n"
+      "Edit the settings of a Zorbletronix game in the zorbl.cfg of DIRECTORY (the\n"
+      "current directory by default); the path of the game's zorbl.cfg names its\n"
+      "directory too. Without --show or --set the editor's screen starts; it needs a\n"
       "terminal of 80x25 that can place the cursor.\n"
       "\n"
-      "  --show            print the settings as stored, one NAME=VALUE a line, as --set takes them\n"
-      "  --set NAME=VALUE  write settings without the screen; every value is checked before any\n"
-      "                    is written. NAME and VALUE are:\n";
+      "  --show            print the settings as stored, one NAME=VALUE a line, as\n"
+      "                    --set takes them\n"
+      "  --set NAME=VALUE  write settings without the screen; every value is checked\n"
+      "                    before any is written. NAME and VALUE are:\n";
   for (const editor::Setting& setting : editor::all_settings()) {
     std::string line = "                      " + std::string(setting.name);
     line.resize(30, ' ');
     text += line + editor::accepted_values(setting) + "\n";
   }
+  text += "  --                end of the options: what follows is the directory\n";
+  text += windows ? "  -h, --help, /?    print this help and end\n"
+                  : "  -h, --help        print this help and end\n";
   text +=
-      "  --                end of the options: what follows is the directory\n"
-      "  -h, --help        print this help and end\n"
       "      --version     print the version and end\n"
       "\n"
-      "Exit status: 0 done, 1 a refused value or a failure, 2 a fault in the command line.\n"
-      "See zorbl-edit(6) for the rest.\n";
+      "Exit status: 0 done, 1 a refused value or a failure, 2 a fault in the command\n"
+      "line.\n";
+  // The Windows zip holds the manual as text beside the program; elsewhere it is a manual page.
+  text += windows ? "See README.txt and zorbl-edit-manual.txt beside zorbl-edit.exe for the rest.\n"
+                  : "See zorbl-edit(6) for the rest.\n";
   return text;
 }
 

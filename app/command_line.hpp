@@ -5,7 +5,7 @@
 //   zorbl-edit [DIRECTORY]                          the editor, on DIRECTORY's game file
 //   zorbl-edit --show [DIRECTORY]                   the four settings as stored
 //   zorbl-edit --set NAME=VALUE [...] [DIRECTORY]   settings written without the screen
-//   zorbl-edit --help | -h | --version
+//   zorbl-edit --help | -h | --version             (on Windows also /? and -?)
 //
 // As the GNU parsers take them: options and the directory in any order, `--opt=value` for an option
 // that takes a value, `--` ending the options. The first of --help, --version or a fault decides.
@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "editor/setting_editor.hpp"
+#include "host/command_line_conventions.hpp"
 
 namespace app {
 
@@ -43,10 +44,15 @@ struct UsageError {
   friend bool operator==(const UsageError&, const UsageError&) = default;
 };
 
-// The arguments without the program's own name.
-std::variant<Command, UsageError> parse_command_line(std::span<const std::string> arguments);
+using host::CommandLineConventions;
 
-// The text of --help.
-std::string usage_text();
+// The arguments without the program's own name, by the conventions of the platform given.
+std::variant<Command, UsageError> parse_command_line(
+    std::span<const std::string> arguments,
+    CommandLineConventions conventions = host::command_line_conventions);
+
+// The text of --help: every line within 79 columns, so that an 80-column console or terminal never
+// wraps one; it ends by pointing to the manual as the platform ships it.
+std::string usage_text(CommandLineConventions conventions = host::command_line_conventions);
 
 }  // namespace app

@@ -1,18 +1,19 @@
 #include "app/program.hpp"
 
 #include <cstdio>
-#include <filesystem>
-#include <system_error>
 #include <variant>
 
 #include "app/command_line.hpp"
+#include "app/game_directory.hpp"
 #include "app/in_quotes.hpp"
 #include "app/setting_commands.hpp"
 #include "console/console.hpp"
+#include "console/error_numbers.hpp"
+#include "console/message_table.hpp"
 #include "editor/main_menu.hpp"
 #include "host/console_capability.hpp"
+#include "host/enter_directory.hpp"
 #include "host/error_output.hpp"
-#include "host/program_arguments.hpp"
 #include "host/run_session.hpp"
 
 #ifndef ZORBL_VERSION
@@ -45,13 +46,22 @@ int finish(const CommandOutcome& outcome) {
   return outcome.status;
 }
 
-// Makes `directory` the current one, where the game file is looked for.
-bool enter(const std::string& directory) {
-  std::error_code error;
-  std::filesystem::current_path(host::path_of_argument(directory), error);
-  if (!error) return true;
-  write_error("zorbl-edit: cannot enter the directory " + in_quotes(directory) + ": " + error.message() +
-              "\n");
+// Makes the game's directory that `argument` names the current one, where the game file is looked
+// for; a refusal is told before anything is drawn.
+bool enter(const std::string& argument) {
+  const GameDirectory game = game_directory_of(argument);
+  if (!game.fault.empty()) {
+    write_error("zorbl-edit: " + game.fault + "\n");
+    return false;
+  }
+  const auto refusal = host::enter_directory(game.directory);
+  if (!refusal) return true;
+  // A device is what the editor's own report calls it.
+  const std::string reason = refusal->device
+                                 ? std::string(console::message_text(console::message_code(
+                                       console::message_class::error, console::error::device_unavailable)))
+                                 : refusal->reason;
+  write_error("zorbl-edit: cannot enter the directory " + in_quotes(game.directory) + ": " + reason + "\n");
   return false;
 }
 

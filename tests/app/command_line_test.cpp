@@ -33,9 +33,9 @@ void PrintTo(const ParseCase& c, std::ostream* out) {
 
 class Parse : public ::testing::TestWithParam<ParseCase> {};
 
-TEST_P(Parse, GivesTheCommandOrTheFault) {
-  const auto parsed = app::parse_command_line(GetParam().arguments);
-  const auto& expected = GetParam().expected;
+// The parse gave the command or the fault expected.
+void expect_parsed_as(const std::variant<Command, UsageError>& parsed,
+                      const std::variant<Command, UsageError>& expected) {
   ASSERT_EQ(parsed.index(), expected.index())
       << (std::holds_alternative<UsageError>(parsed) ? std::get<UsageError>(parsed).message : "a command");
   if (const auto* fault = std::get_if<UsageError>(&expected)) {
@@ -47,6 +47,10 @@ TEST_P(Parse, GivesTheCommandOrTheFault) {
   EXPECT_EQ(command.action, wanted.action);
   EXPECT_EQ(command.directory, wanted.directory);
   EXPECT_EQ(command.assignments, wanted.assignments);
+}
+
+TEST_P(Parse, GivesTheCommandOrTheFault) {
+  expect_parsed_as(app::parse_command_line(GetParam().arguments), GetParam().expected);
 }
 
 Command edit(std::optional<std::string> directory = std::nullopt) {
@@ -129,7 +133,7 @@ TEST(Usage, NamesEverySettingWithWhatItAccepts) {
   const std::string text = app::usage_text();
   EXPECT_TRUE(text.starts_with("Usage: zorbl-edit [DIRECTORY]\n"));
   // The four settings in the table's order, each with the values it takes in the prompt's words.
-  EXPECT_NE(text.find("                    is written. NAME and VALUE are:\n"
+  EXPECT_NE(text.find("                    before any is written. NAME and VALUE are:\n"
                       "                      track   a number from 1 to 5\n"
                       "                      hogs    a number from 0 to 255\n"
                       "                      league  a number from 1 to 3, or bronze, silver or gold\n"
@@ -137,6 +141,77 @@ TEST(Usage, NamesEverySettingWithWhatItAccepts) {
                       "  --                end of the options: what follows is the directory\n"),
             std::string::npos)
       << text;
+}
+
+}  // namespace
+
+namespace {
+
+using app::CommandLineConventions;
+
+// On Windows `/?` and `-?` are --help, as they are for every Windows program; elsewhere `/?` is a
+// directory like any other and `-?` an unknown option.
+struct ConventionCase {
+  CommandLineConventions conventions;
+  std::vector<std::string> arguments;
+  std::variant<Command, UsageError> expected;
+};
+
+void PrintTo(const ConventionCase& c, std::ostream* out) {
+  *out << (c.conventions == CommandLineConventions::windows ? "windows " : "posix ")
+       << ::testing::PrintToString(c.arguments);
+}
+
+class ParseByConventions : public ::testing::TestWithParam<ConventionCase> {};
+
+TEST_P(ParseByConventions, GivesTheCommandOrTheFault) {
+  expect_parsed_as(app::parse_command_line(GetParam().arguments, GetParam().conventions),
+                   GetParam().expected);
+}
+
+constexpr auto windows = CommandLineConventions::windows;
+constexpr auto posix = CommandLineConventions::posix;
+
+INSTANTIATE_TEST_SUITE_P(
+    Conventions, ParseByConventions,
+    ::testing::Values(ConventionCase{windows, {"/?"}, help}, ConventionCase{windows, {"-?"}, help},
+                      ConventionCase{windows, {"C:\\Games", "/?"}, help},
+                      ConventionCase{windows, {"/?", "--bogus"}, help},
+                      ConventionCase{windows, {"--set", "track=9", "/?"}, help},
+                      // Behind `--` it is the directory's name, which Windows then refuses.
+                      ConventionCase{windows, {"--", "/?"}, Command{Action::edit, "/?", {}}},
+                      ConventionCase{windows, {"/h"}, Command{Action::edit, "/h", {}}},
+                      ConventionCase{windows, {"-?x"}, UsageError{"unknown option '-?x'"}},
+                      ConventionCase{posix, {"/?"}, Command{Action::edit, "/?", {}}},
+                      ConventionCase{posix, {"-?"}, UsageError{"unknown option '-?'"}}));
+
+// Every line of the help fits an 80-column console or terminal without wrapping: 79 columns, the
+// last one left free for the cursor.
+TEST(Usage, EveryLineFitsSeventyNineColumnsOnEveryPlatform) {
+  for (const auto conventions : {posix, windows}) {
+    const std::string text = app::usage_text(conventions);
+    ASSERT_TRUE(text.ends_with("\n"));
+    std::size_t start = 0;
+    for (std::size_t end = text.find('\n'); end != std::string::npos; end = text.find('\n', start)) {
+      EXPECT_LE(end - start, 79u) << text.substr(start, end - start);
+      start = end + 1;
+    }
+  }
+}
+
+TEST(Usage, PointsToTheManualAsThePlatformShipsIt) {
+  const std::string posix_text = app::usage_text(posix);
+  EXPECT_TRUE(posix_text.ends_with("\nSee zorbl-edit(6) for the rest.\n")) << posix_text;
+  EXPECT_EQ(posix_text.find("/?"), std::string::npos);
+
+  // A Windows user has no manual pages: the zip's texts lie beside the program.
+  const std::string windows_text = app::usage_text(windows);
+  EXPECT_TRUE(windows_text.ends_with(
+      "\nSee README.txt and zorbl-edit-manual.txt beside zorbl-edit.exe for the rest.\n"))
+      << windows_text;
+  EXPECT_EQ(windows_text.find("zorbl-edit(6)"), std::string::npos);
+  EXPECT_NE(windows_text.find("  -h, --help, /?    print this help and end\n"), std::string::npos)
+      << windows_text;
 }
 
 }  // namespace

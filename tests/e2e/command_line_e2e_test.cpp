@@ -23,8 +23,8 @@ namespace {
 namespace fs = std::filesystem;
 using testing_support::TempDir;
 
-// Stands in an argument list for the path of the game's directory: the program then runs in
-// another, empty directory, which must stay empty.
+// Stands in an argument list for the path of the game's directory, alone or at the start of a path
+// in it: the program then runs in another, empty directory, which must stay empty.
 const std::string game = "{game}";
 
 const std::string help_hint = "; try 'zorbl-edit --help'\n";
@@ -106,8 +106,9 @@ TEST_P(CommandLine, GivesItsStatusOutputAndFile) {
   testing_support::ProgramOptions options;
   bool names_game = false;
   for (const std::string& argument : c.arguments) {
-    names_game = names_game || argument == game;
-    options.arguments.push_back(argument == game ? game_dir.path().string() : argument);
+    const bool in_game = argument.starts_with(game);
+    names_game = names_game || in_game;
+    options.arguments.push_back(in_game ? game_dir.path().string() + argument.substr(game.size()) : argument);
   }
   options.working_directory = names_game ? elsewhere.path() : game_dir.path();
   const testing_support::ProgramRun run = testing_support::run_program(ZORBL_EDIT_BINARY, options);
@@ -201,8 +202,18 @@ INSTANTIATE_TEST_SUITE_P(
              "zorbl-edit: cannot enter the directory 'no-such-directory': No such file or directory\n"),
         Case("option_name_as_directory", {"--", "--show"}, 1, "",
              "zorbl-edit: cannot enter the directory '--show': No such file or directory\n"),
-        Case("file_as_directory", {"--show", "zorbl.cfg"}, 1, "",
-             "zorbl-edit: cannot enter the directory 'zorbl.cfg': Not a directory\n"),
+        Case("file_as_directory", {"--show", "notes.txt"}, 1, "",
+             "zorbl-edit: cannot enter the directory 'notes.txt': Not a directory\n")
+            .with([](const TempDir& dir) { dir.write_file("notes.txt", "track 3\n"); }),
+        // A game file dropped onto the program stands for its folder.
+        Case("game_file_names_its_directory", {"--show", "zorbl.cfg"}, 0, sample_shown, ""),
+        Case("path_of_the_game_file", {"--show", game + "/ZORBL.CFG"}, 0, sample_shown, "")
+            .from(testing_support::sample_config(), "ZORBL.CFG"),
+        // A directory of that name is a directory like any other: the game's file is looked for in it.
+        Case("path_of_a_directory_named_as_the_game_file", {"--show", game + "/zorbl.cfg"}, 1, "",
+             "zorbl-edit: zorbl.cfg: File not found\n")
+            .from(std::nullopt)
+            .with([](const TempDir& dir) { fs::create_directory(dir / "zorbl.cfg"); }),
         Case("game_file_is_a_directory", {"--show"}, 1, "", "zorbl-edit: zorbl.cfg: Path/File access error\n")
             .from(std::nullopt)
             .with([](const TempDir& dir) { fs::create_directory(dir / "zorbl.cfg"); }),
@@ -243,6 +254,9 @@ INSTANTIATE_TEST_SUITE_P(
         Case("directory_between", {"--set", "hogs=9", game, "track=1"}, 0, "", "")
             .writes({{hog_count, 9}, {track, 1}}),
         Case("directory_first", {game, "--set", "race=bonus"}, 0, "", "").writes({{race_type, 3}}),
+        Case("path_of_the_game_file", {"--set", "hogs=9", game + "/ZORBL.CFG"}, 0, "", "")
+            .from(testing_support::sample_config(), "ZORBL.CFG")
+            .writes({{hog_count, 9}}),
         Case("missing_directory_writes_nothing", {"--set", "hogs=9", "no-such-directory"}, 1, "",
              "zorbl-edit: cannot enter the directory 'no-such-directory': No such file or directory\n"),
         Case("file_failure_as_the_report_says_it", {"--set", "hogs=9"}, 1, "",

@@ -1,10 +1,14 @@
 // The Windows program's command line under wine: the settings written and shown without a screen in
 // a game directory named outside the narrow code page, the refusals and the usage errors with their
-// statuses, as on Linux.
+// statuses, as on Linux; and what a Windows user gives it: /? for the help, a device's name, a folder
+// whose name ends in a dot, the game's file dropped onto the program.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -99,6 +103,101 @@ INSTANTIATE_TEST_SUITE_P(
                       Refusal{"unknown_option", {"--frobnicate"}, 2, "--help"},
                       Refusal{"missing_directory", {"--show", "no such folder"}, 1, "no such folder"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The path of `path` as a Windows program under wine names it: the Unix root is drive Z:.
+std::string windows_path(const std::filesystem::path& path) {
+  std::string name = "Z:" + path.string();
+  std::replace(name.begin(), name.end(), '/', '\\');
+  return name;
+}
+
+// `/?` and `-?` are --help on Windows; the help fits an 80-column console and points to the texts
+// beside the program.
+TEST_F(WindowsCommandLine, SlashQuestionMarkAndDashQuestionMarkAreTheHelp) {
+  for (const std::string asked : {"/?", "-?", "--help"}) {
+    const ProgramRun run = run_exe(where, {asked});
+    EXPECT_EQ(run.status, 0) << asked << ": " << run.errors;
+    EXPECT_EQ(run.errors, "") << asked;
+    const std::string help = without_carriage_returns(run.output);
+    EXPECT_TRUE(help.starts_with("Usage: zorbl-edit [DIRECTORY]\n")) << asked << ": " << help;
+    EXPECT_TRUE(
+        help.ends_with("See README.txt and zorbl-edit-manual.txt beside zorbl-edit.exe for the rest.\n"))
+        << asked << ": " << help;
+    std::istringstream lines(help);
+    for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 79u) << line;
+  }
+}
+
+// A device name as the directory is refused before anything else, with the words of the editor's
+// report; the game's file is not touched.
+class WindowsDeviceDirectory : public WindowsCommandLine,
+                               public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(WindowsDeviceDirectory, IsDeviceUnavailableWithStatusOne) {
+  const std::string before = file();
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{GetParam()}, std::vector<std::string>{"--set", "hogs=9", GetParam()}}) {
+    const ProgramRun run = run_exe(where, arguments);
+    EXPECT_EQ(run.status, 1) << run.errors;
+    EXPECT_NE(run.errors.find("cannot enter the directory"), std::string::npos) << run.errors;
+    EXPECT_NE(run.errors.find(": Device unavailable\r\n"), std::string::npos) << run.errors;
+    EXPECT_EQ(run.output, "") << "nothing drawn";
+  }
+  EXPECT_EQ(file(), before);
+  EXPECT_EQ(where.entries(), std::vector<std::string>{game_folder});
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, WindowsDeviceDirectory,
+                         ::testing::Values("COM1", "NUL", "AUX", "nul.cfg", "NUL ", "\\\\.\\NUL", "CON",
+                                           "CON.txt", "CONIN$", "lpt1\\"),
+                         [](const auto& info) {
+                           std::string name;
+                           for (const char c : info.param)
+                             name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                           return name + "_" + std::to_string(info.index);
+                         });
+
+// A folder whose name ends in a dot is reached as spelled only through \\?\; as the current folder
+// Windows would read every name in it as its namesake's without the dot. Refused, and neither
+// folder's file changes.
+TEST_F(WindowsCommandLine, AFolderThatWindowsWouldTakeForItsNamesakeIsRefused) {
+  std::filesystem::create_directory(where / "td");
+  std::filesystem::create_directory(where / "td.");
+  where.write_file("td/zorbl.cfg", testing_support::sample_config());
+  where.write_file("td./zorbl.cfg", testing_support::sample_config());
+  const std::string dotted = "\\\\?\\" + windows_path(where / "td.");
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"--set", "hogs=9", dotted}, std::vector<std::string>{"--show", dotted}}) {
+    const ProgramRun run = run_exe(where, arguments);
+    EXPECT_EQ(run.status, 1) << run.errors;
+    EXPECT_NE(run.errors.find("another folder in its place"), std::string::npos) << run.errors;
+    EXPECT_EQ(run.output, "");
+  }
+  EXPECT_EQ(where.read_file("td/zorbl.cfg"), testing_support::sample_config());
+  EXPECT_EQ(where.read_file("td./zorbl.cfg"), testing_support::sample_config());
+
+  // The same folder with its namesake gone: still not the folder named.
+  std::filesystem::remove_all(where / "td");
+  const ProgramRun alone = run_exe(where, {"--set", "hogs=9", dotted});
+  EXPECT_EQ(alone.status, 1) << alone.errors;
+  EXPECT_EQ(where.read_file("td./zorbl.cfg"), testing_support::sample_config());
+}
+
+// Explorer gives the path of a file dropped onto the program: ZORBL.CFG stands for its folder.
+TEST_F(WindowsCommandLine, TheGameFileDroppedOnTheProgramStandsForItsFolder) {
+  std::filesystem::rename(where / game_folder / "zorbl.cfg", where / game_folder / "ZORBL.CFG");
+  const std::string dropped = windows_path(where / game_folder / "ZORBL.CFG");
+  const ProgramRun set = run_exe(where, {"--set", "hogs=21", dropped});
+  EXPECT_EQ(set.status, 0) << set.errors;
+  const ProgramRun show = run_exe(where, {"--show", dropped});
+  EXPECT_EQ(show.status, 0) << show.errors;
+  EXPECT_EQ(without_carriage_returns(show.output), "track=3\nhogs=21\nleague=silver\nrace=regular\n");
+  EXPECT_EQ(where.entries(), std::vector<std::string>{game_folder});
+  std::vector<std::string> in_folder;
+  for (const auto& entry : std::filesystem::directory_iterator(where / game_folder))
+    in_folder.push_back(entry.path().filename().string());
+  EXPECT_EQ(in_folder, std::vector<std::string>{"ZORBL.CFG"}) << "the file named is the one written";
+}
 
 }  // namespace
 }  // namespace e2e_windows

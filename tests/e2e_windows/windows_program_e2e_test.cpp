@@ -239,6 +239,22 @@ TEST_F(WindowsProgram, KeysFromARedirectedInputAreItsBytes) {
   }
 }
 
+// A text file from Notepad or `echo 15>keys.txt` ends its lines with CR LF. The keys are the file's
+// bytes, as on the PC: CR ends the first line's number, and LF, a key like any other at the menu,
+// leaves for the exit screen, so the second line is never read. Scripts use --set instead.
+TEST_F(WindowsProgram, KeysFromAWindowsTextFileEndAtTheLineFeedAfterTheFirstLine) {
+  game.directory.write_file("keys.txt", "15\r\n31\r\n");
+  testing_support::PtyOptions run = options();
+  run.input = testing_support::Stream::file;
+  run.input_file = game.directory / "keys.txt";
+  PtySession session(run);
+  EXPECT_EQ(session.wait_exit(wine_timeout), ExitStatus::exit_code(0));
+  EXPECT_EQ(game.setting_byte(editor::field::track), 5);
+  EXPECT_EQ(game.setting_byte(editor::field::league),
+            static_cast<std::uint8_t>(original.at(editor::field::league - 1)))
+      << "the second line is not read";
+}
+
 TEST_F(WindowsProgram, AWindowSmallerThanTheGridShowsWhatFitsAndTheSizeItNeeds) {
   // Wine's console takes the terminal's size at its start and does not follow a resize later (it
   // sends no window size event), so the smaller window is one from the start; a resize while the

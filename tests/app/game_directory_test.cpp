@@ -1,0 +1,77 @@
+// The game's directory that an argument names, on a real file system: a directory as it is, the
+// game's file (a file dropped onto the program) as its folder, and the file that the editor would not
+// use refused.
+
+#include "app/game_directory.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "tests/support/temp_dir.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::TempDir;
+
+std::string path_in(const TempDir& where, const std::string& name) {
+  return (where / name).string();
+}
+
+TEST(GameDirectory, ADirectoryIsItself) {
+  const TempDir where;
+  EXPECT_EQ(app::game_directory_of(where.path().string()).directory, where.path().string());
+  EXPECT_EQ(app::game_directory_of("no such folder").directory, "no such folder");
+}
+
+TEST(GameDirectory, TheGameFileInAnyLetterCaseIsItsFolder) {
+  for (const std::string name : {"zorbl.cfg", "ZORBL.CFG", "Zorbl.Cfg"}) {
+    const TempDir where;
+    where.write_file(name, testing_support::sample_config());
+    const app::GameDirectory game = app::game_directory_of(path_in(where, name));
+    EXPECT_EQ(game.fault, "") << name;
+    EXPECT_TRUE(fs::equivalent(game.directory, where.path())) << name << ": " << game.directory;
+  }
+}
+
+TEST(GameDirectory, TheGameFileWithoutAFolderIsTheCurrentDirectory) {
+  const TempDir where(true);
+  where.write_file("ZORBL.CFG", "");
+  const app::GameDirectory game = app::game_directory_of("ZORBL.CFG");
+  EXPECT_EQ(game.fault, "");
+  EXPECT_EQ(game.directory, ".");
+}
+
+TEST(GameDirectory, AnyOtherFileOrADirectoryNamedAsTheGameFileIsItself) {
+  const TempDir where;
+  where.write_file("notes.txt", "");
+  where.write_file("zorbl.cfg.bak", "");
+  fs::create_directory(where / "sub");
+  fs::create_directory(where / "sub" / "zorbl.cfg");
+  for (const std::string name : {"notes.txt", "zorbl.cfg.bak", "sub/zorbl.cfg", "zorbl.cfg"}) {
+    const app::GameDirectory game = app::game_directory_of(path_in(where, name));
+    EXPECT_EQ(game.directory, path_in(where, name));
+    EXPECT_EQ(game.fault, "");
+  }
+}
+
+// Where letter case tells files apart, the editor opens zorbl.cfg as spelled before any other
+// spelling: another spelling named stands for a file the editor would not touch.
+TEST(GameDirectory, AnotherSpellingBesideTheGameFileIsRefused) {
+  const TempDir where;
+  where.write_file("zorbl.cfg", "the editor's");
+  where.write_file("ZORBL.CFG", "another");
+  if (where.read_file("zorbl.cfg") != "the editor's") GTEST_SKIP() << "letter case does not count here";
+
+  const app::GameDirectory other = app::game_directory_of(path_in(where, "ZORBL.CFG"));
+  EXPECT_NE(other.fault.find("would not use"), std::string::npos) << other.fault;
+  EXPECT_NE(other.fault.find("name the directory"), std::string::npos) << other.fault;
+
+  const app::GameDirectory exact = app::game_directory_of(path_in(where, "zorbl.cfg"));
+  EXPECT_EQ(exact.fault, "");
+  EXPECT_TRUE(fs::equivalent(exact.directory, where.path()));
+}
+
+}  // namespace
