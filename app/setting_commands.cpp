@@ -54,7 +54,7 @@ CommandOutcome show_settings() {
 
 CommandOutcome set_settings(std::span<const Assignment> assignments) {
   CommandOutcome outcome;
-  std::vector<editor::FieldValue> fields;
+  std::vector<editor::FieldByte> fields;
   for (const Assignment& assignment : assignments) {
     const editor::Setting& setting = *assignment.setting;
     const editor::GivenValue given = editor::read_given_value(setting, assignment.value);
@@ -67,8 +67,8 @@ CommandOutcome set_settings(std::span<const Assignment> assignments) {
       continue;
     }
     // A setting given twice keeps its last value.
-    std::erase_if(fields, [&](const editor::FieldValue& field) { return field.position == setting.field; });
-    fields.push_back({setting.field, setting.stored_value(*given.accepted)});
+    std::erase_if(fields, [&](const editor::FieldByte& field) { return field.position == setting.field; });
+    fields.push_back({setting.field, editor::stored_byte(setting, *given.accepted)});
   }
   // One refused value and nothing is written.
   if (outcome.status != 0) return outcome;

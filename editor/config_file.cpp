@@ -2,23 +2,17 @@
 
 #include <algorithm>
 
-#include "console/number_to_byte.hpp"
-
 namespace editor {
 
 namespace {
+
 // The editor's only file number; the file is opened and closed again within each patch.
 constexpr int config_file_number = 1;
-}  // namespace
 
-void patch_setting(console::Console& con, std::int32_t position, float value) {
-  con.open_binary(config_file_name, config_file_number);
-  const console::Text byte = con.byte_of(con.round_to_int(value));
-  con.write_at(config_file_number, position, byte);
-  con.close_file(config_file_number);
+// The byte as the one-byte text that the file access writes.
+console::Text as_text(std::uint8_t byte) {
+  return console::Text(1, static_cast<char>(byte));
 }
-
-namespace {
 
 // Runs `work` on the open file and closes it on every way out.
 template <typename Work>
@@ -35,23 +29,23 @@ auto with_file_closed_after(console::FileTable& files, Work&& work) {
 
 }  // namespace
 
-void patch_settings(console::FileTable& files, std::span<const FieldValue> fields) {
-  struct Patch {
-    std::int32_t position;
-    console::Text byte;
-  };
-  std::vector<Patch> patches;
-  for (const FieldValue& field : fields) {
-    patches.push_back({field.position, console::byte_of(console::round_to_int(field.value))});
-  }
+void patch_setting(console::Console& con, std::int32_t position, std::uint8_t byte) {
+  con.open_binary(config_file_name, config_file_number);
+  con.write_at(config_file_number, position, as_text(byte));
+  con.close_file(config_file_number);
+}
+
+void patch_settings(console::FileTable& files, std::span<const FieldByte> fields) {
+  std::vector<FieldByte> patches(fields.begin(), fields.end());
   // The field furthest into the file first: where the file is short, that write alone grows it, and
   // the others land inside the file and need no room of their own.
   std::stable_sort(patches.begin(), patches.end(),
-                   [](const Patch& a, const Patch& b) { return a.position > b.position; });
+                   [](const FieldByte& a, const FieldByte& b) { return a.position > b.position; });
 
   files.open_binary(config_file_name, config_file_number);
   with_file_closed_after(files, [&] {
-    for (const Patch& patch : patches) files.write_at(config_file_number, patch.position, patch.byte);
+    for (const FieldByte& patch : patches)
+      files.write_at(config_file_number, patch.position, as_text(patch.byte));
     return true;
   });
 }

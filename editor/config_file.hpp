@@ -21,19 +21,20 @@ inline constexpr std::int32_t hog_count = 2243;
 inline constexpr std::int32_t race_type = 2397;
 }  // namespace field
 
-// Writes one field: open the file as number 1, the value as one byte at the position, close.
-void patch_setting(console::Console& con, std::int32_t position, float value);
+// Writes one field: open the file as number 1, the byte at the position, close. The byte is the
+// setting's (stored_byte).
+void patch_setting(console::Console& con, std::int32_t position, std::uint8_t byte);
 
-// A field and the value for it, as patch_setting takes them.
-struct FieldValue {
+// A field and the byte for it, as patch_setting takes them.
+struct FieldByte {
   std::int32_t position;
-  float value;
+  std::uint8_t byte;
 };
 
-// Writes several fields through the file access the editors use, without a screen: every byte is
-// worked out before the file is opened, then the file is opened once, the bytes are written and it
-// is closed. A failure throws console::Failure with the file closed.
-void patch_settings(console::FileTable& files, std::span<const FieldValue> fields);
+// Writes several fields through the file access the editors use, without a screen: the file is
+// opened once, the bytes are written and it is closed. A failure throws console::Failure with the
+// file closed.
+void patch_settings(console::FileTable& files, std::span<const FieldByte> fields);
 
 // The byte of each field at `positions` as the file holds it; std::nullopt for a field past the
 // end. The file is opened for reading only and never created; a failure throws console::Failure

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "console/number_to_byte.hpp"
 #include "editor/config_file.hpp"
 
 namespace editor {
@@ -61,6 +62,11 @@ std::span<const Setting> all_settings() {
   return settings;
 }
 
+std::uint8_t stored_byte(const Setting& setting, float accepted) {
+  return static_cast<std::uint8_t>(
+      console::byte_of(console::round_to_int(setting.stored_value(accepted)))[0]);
+}
+
 void edit_setting(console::Console& con, const console::Text& key) {
   const Setting* setting = setting_of(key);
   if (setting == nullptr) return;
@@ -80,7 +86,7 @@ void edit_setting(console::Console& con, const console::Text& key) {
     con.read_key();  // the key that dismisses the message is swallowed, whatever it is
     return;
   }
-  patch_setting(con, setting->field, setting->stored_value(value));
+  patch_setting(con, setting->field, stored_byte(*setting, value));
 }
 
 }  // namespace editor

@@ -31,6 +31,11 @@ const Setting* setting_of(std::string_view key);
 // Every setting, in the order of the menu.
 std::span<const Setting> all_settings();
 
+// The setting's byte for an accepted number (one within its range): the mapping of the table, then
+// rounded half to even. The one way from a value to the byte the file holds, for the editors and
+// the command line alike; within the ranges of the table neither step can fail.
+std::uint8_t stored_byte(const Setting& setting, float accepted);
+
 // Runs the editor of the setting chosen by its menu key ("1" to "4"); always returns to the menu.
 void edit_setting(console::Console& con, const console::Text& key);
 

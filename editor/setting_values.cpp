@@ -4,7 +4,6 @@
 
 #include "console/message_table.hpp"
 #include "console/number_input.hpp"
-#include "console/number_to_byte.hpp"
 #include "console/text.hpp"
 
 namespace editor {
@@ -40,12 +39,6 @@ GivenValue read_given_value(const Setting& setting, std::string_view text) {
   if (*number.value < setting.lowest || *number.value > setting.highest)
     return GivenValue{std::nullopt, {}, true};
   return GivenValue{number.value, {}, false};
-}
-
-std::uint8_t stored_byte(const Setting& setting, float accepted) {
-  // Within the ranges of the table neither step can fail.
-  return static_cast<std::uint8_t>(
-      console::byte_of(console::round_to_int(setting.stored_value(accepted)))[0]);
 }
 
 std::string accepted_values(const Setting& setting) {

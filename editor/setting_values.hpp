@@ -33,9 +33,6 @@ struct GivenValue {
 // case, stands for its number.
 GivenValue read_given_value(const Setting& setting, std::string_view text);
 
-// The setting's byte for an accepted number: the mapping of the table, then rounded half to even.
-std::uint8_t stored_byte(const Setting& setting, float accepted);
-
 // What the setting accepts, in words: "a number from 1 to 3, or bronze, silver or gold".
 std::string accepted_values(const Setting& setting);
 

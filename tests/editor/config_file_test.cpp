@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/setting_editor.hpp"
 #include "tests/support/byte_patch.hpp"
 #include "tests/support/child_process.hpp"
 #include "tests/support/file_contents.hpp"
@@ -73,7 +74,7 @@ std::string report_text(const std::string& message, std::uint16_t line) {
 
 struct Patch {
   std::int32_t position;
-  float value;
+  std::uint8_t byte;
 };
 
 // What a run left on redirected standard output, and its exit status, as one text: a child process
@@ -88,7 +89,7 @@ std::string failed_with(const std::string& message, std::uint16_t line) {
 // One run of the editor's patches on the memory host, in the current directory.
 std::string run_patches(const std::vector<Patch>& patches) {
   return outcome_text(testing_support::run_on_memory_host([&](Console& c) {
-    for (const Patch& patch : patches) editor::patch_setting(c, patch.position, patch.value);
+    for (const Patch& patch : patches) editor::patch_setting(c, patch.position, patch.byte);
   }));
 }
 
@@ -160,13 +161,12 @@ std::string file_length(const std::string& name) {
 
 struct FieldPatch {
   std::int32_t position;
-  float value;
   std::size_t offset;
   std::uint8_t byte;
 };
 
 void PrintTo(const FieldPatch& patch, std::ostream* out) {
-  *out << "patch_setting(" << patch.position << ", " << patch.value << ")";
+  *out << "patch_setting(" << patch.position << ", " << int(patch.byte) << ")";
 }
 
 class PatchOnTheSample : public ::testing::TestWithParam<FieldPatch> {};
@@ -176,27 +176,27 @@ TEST_P(PatchOnTheSample, ChangesExactlyThatByte) {
   const std::string sample = testing_support::sample_config();
   dir.write_file("zorbl.cfg", sample);
   const FieldPatch& patch = GetParam();
-  EXPECT_EQ(run_patches({{patch.position, patch.value}}), ended_normally());
+  EXPECT_EQ(run_patches({{patch.position, patch.byte}}), ended_normally());
   EXPECT_EQ(dir.read_file("zorbl.cfg"), with_byte(sample, patch.offset, patch.byte));
 }
 
 INSTANTIATE_TEST_SUITE_P(Fields, PatchOnTheSample,
-                         ::testing::Values(FieldPatch{editor::field::track, 3.0f, 2174, 3},
-                                           FieldPatch{editor::field::track, 5.0f, 2174, 5},
-                                           FieldPatch{editor::field::league, 2.0f, 2170, 2},
-                                           FieldPatch{editor::field::league, 3.0f, 2170, 3},
-                                           FieldPatch{editor::field::hog_count, 17.0f, 2242, 17},
-                                           FieldPatch{editor::field::hog_count, 0.0f, 2242, 0},
-                                           FieldPatch{editor::field::hog_count, 255.0f, 2242, 255},
-                                           FieldPatch{editor::field::hog_count, 254.5f, 2242, 254},
-                                           FieldPatch{editor::field::race_type, 3.0f, 2396, 3},
-                                           FieldPatch{editor::field::race_type, 0.0f, 2396, 0}));
+                         ::testing::Values(FieldPatch{editor::field::track, 2174, 3},
+                                           FieldPatch{editor::field::track, 2174, 5},
+                                           FieldPatch{editor::field::league, 2170, 2},
+                                           FieldPatch{editor::field::league, 2170, 3},
+                                           FieldPatch{editor::field::hog_count, 2242, 17},
+                                           FieldPatch{editor::field::hog_count, 2242, 0},
+                                           FieldPatch{editor::field::hog_count, 2242, 255},
+                                           FieldPatch{editor::field::hog_count, 2242, 254},
+                                           FieldPatch{editor::field::race_type, 2396, 3},
+                                           FieldPatch{editor::field::race_type, 2396, 0}));
 
 TEST(PatchSetting, TwoPatchesInOneRunChangeBoth) {
   TempDir dir(true);
   const std::string sample = testing_support::sample_config();
   dir.write_file("zorbl.cfg", sample);
-  EXPECT_EQ(run_patches({{editor::field::track, 4.0f}, {editor::field::hog_count, 99.0f}}), ended_normally());
+  EXPECT_EQ(run_patches({{editor::field::track, 4}, {editor::field::hog_count, 99}}), ended_normally());
   EXPECT_EQ(dir.read_file("zorbl.cfg"), with_byte(with_byte(sample, 2174, 4), 2242, 99));
 }
 
@@ -204,13 +204,13 @@ TEST(PatchSetting, ShortFileGrowsToTheField) {
   TempDir dir(true);
   const std::string start(100, 'x');
   dir.write_file("zorbl.cfg", start);
-  EXPECT_EQ(run_patches({{editor::field::hog_count, 17.0f}}), ended_normally());
+  EXPECT_EQ(run_patches({{editor::field::hog_count, 17}}), ended_normally());
   EXPECT_EQ(dir.read_file("zorbl.cfg"), start + std::string(2142, '\0') + "\x11");
 }
 
 TEST(PatchSetting, MissingFileIsCreatedWithTheByteLast) {
   TempDir dir(true);
-  EXPECT_EQ(run_patches({{editor::field::league, 2.0f}}), ended_normally());
+  EXPECT_EQ(run_patches({{editor::field::league, 2}}), ended_normally());
   EXPECT_EQ(dir.read_file("zorbl.cfg"), std::string(2170, '\0') + "\x02");
   EXPECT_EQ(dir.entries(), std::vector<std::string>{"zorbl.cfg"});
 }
@@ -221,7 +221,7 @@ TEST(PatchSetting, FileInCapitalsIsPatchedAndNoSecondFileAppears) {
   TempDir dir(true);
   const std::string sample = testing_support::sample_config();
   dir.write_file("ZORBL.CFG", sample);
-  EXPECT_EQ(run_patches({{editor::field::track, 2.0f}, {editor::field::race_type, 3.0f}}), ended_normally());
+  EXPECT_EQ(run_patches({{editor::field::track, 2}, {editor::field::race_type, 3}}), ended_normally());
   EXPECT_EQ(dir.read_file("ZORBL.CFG"), with_byte(with_byte(sample, 2174, 2), 2396, 3));
   EXPECT_EQ(dir.entries(), std::vector<std::string>{"ZORBL.CFG"});
 }
@@ -231,7 +231,7 @@ TEST(PatchSetting, OfSeveralSpellingsTheFirstInByteOrder) {
   TempDir dir(true);
   const std::string sample = testing_support::sample_config();
   for (const char* name : {"zORBL.CFG", "Zorbl.Cfg", "ZORBL.CFG", "ZORBL.cfg"}) dir.write_file(name, sample);
-  EXPECT_EQ(run_patches({{editor::field::track, 1.0f}}), ended_normally());
+  EXPECT_EQ(run_patches({{editor::field::track, 1}}), ended_normally());
   EXPECT_EQ(dir.read_file("ZORBL.CFG"), with_byte(sample, 2174, 1));
   for (const char* name : {"zORBL.CFG", "Zorbl.Cfg", "ZORBL.cfg"})
     EXPECT_EQ(dir.read_file(name), sample) << name;
@@ -242,7 +242,7 @@ TEST(PatchSetting, ExactSpellingComesBeforeOtherCases) {
   const std::string sample = testing_support::sample_config();
   dir.write_file("zorbl.cfg", sample);
   dir.write_file("ZORBL.CFG", sample);
-  EXPECT_EQ(run_patches({{editor::field::track, 1.0f}}), ended_normally());
+  EXPECT_EQ(run_patches({{editor::field::track, 1}}), ended_normally());
   EXPECT_EQ(dir.read_file("zorbl.cfg"), with_byte(sample, 2174, 1));
   EXPECT_EQ(dir.read_file("ZORBL.CFG"), sample);
 }
@@ -254,7 +254,7 @@ TEST(PatchSetting, DirectoryOfThatNameIsPathFileAccessError) {
     SCOPED_TRACE(name);
     TempDir dir(true);
     fs::create_directory(dir / name);
-    EXPECT_EQ(run_patches({{editor::field::track, 3.0f}}),
+    EXPECT_EQ(run_patches({{editor::field::track, 3}}),
               failed_with("Path/File access error", open_call_line()));
     EXPECT_EQ(dir.entries(), std::vector<std::string>{name});
     EXPECT_TRUE(fs::is_empty(dir / name));
@@ -284,7 +284,7 @@ TEST_P(NotARegularFile, IsDeviceUnavailable) {
   // A reader held open on a pipe sees whatever would be written to it.
   const int reader = ::open(entry.name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
 
-  EXPECT_EQ(run_patches({{editor::field::track, 3.0f}}), failed_with("Device unavailable", open_call_line()));
+  EXPECT_EQ(run_patches({{editor::field::track, 3}}), failed_with("Device unavailable", open_call_line()));
   EXPECT_EQ(dir.entries(), before);
   EXPECT_EQ(fs::status(dir / entry.name).type(), type_before);
   EXPECT_EQ(fs::status("/dev/null").type(), fs::file_type::character);
@@ -336,7 +336,7 @@ TEST(PatchSetting, OneWayPipeDoesNotHold) {
     ASSERT_EQ(::chmod("zorbl.cfg", mode), 0);
     const ChildResult result = in_child([] {
       become_unprivileged_without("zorbl.cfg", R_OK | W_OK);
-      return run_patches({{editor::field::track, 3.0f}});
+      return run_patches({{editor::field::track, 3}});
     });
     expect_child_result(result, failed_with("Device unavailable", open_call_line()));
     if (IsSkipped()) return;
@@ -351,7 +351,7 @@ TEST(PatchSetting, WorksInAnOddlyNamedDirectory) {
   TempDir dir(true);
   fs::create_directory(dir / "Zorb+Games, v1.2.3; [copy]");
   fs::current_path(dir / "Zorb+Games, v1.2.3; [copy]");
-  const std::string result = run_patches({{editor::field::track, 3.0f}});
+  const std::string result = run_patches({{editor::field::track, 3}});
   fs::current_path(dir.path());
   EXPECT_EQ(result, ended_normally());
   EXPECT_EQ(dir.read_file("Zorb+Games, v1.2.3; [copy]/zorbl.cfg"), std::string(2174, '\0') + "\x03");
@@ -365,7 +365,7 @@ TEST(PatchSetting, WorksInADirectoryDeeperThanThePathLimit) {
     fs::create_directory(level);
     fs::current_path(level);
   }
-  const std::string result = run_patches({{editor::field::track, 3.0f}});
+  const std::string result = run_patches({{editor::field::track, 3}});
   const std::string contents = file_contents("zorbl.cfg");
   // Taken down level by level: the whole path is too long for any one call.
   fs::remove("zorbl.cfg");
@@ -384,7 +384,7 @@ TEST(PatchSetting, RemovedWorkingDirectoryIsPathNotFound) {
   fs::create_directory(dir / "gone");
   fs::current_path(dir / "gone");
   fs::remove(dir / "gone");
-  const std::string result = run_patches({{editor::field::track, 3.0f}});
+  const std::string result = run_patches({{editor::field::track, 3}});
   fs::current_path(dir.path());
   EXPECT_EQ(result, failed_with("Path not found", open_call_line()));
 }
@@ -414,7 +414,7 @@ TEST(PatchSetting, FileOfARunningProgramIsPermissionDenied) {
   ::close(started[0]);
   const int probe = ran ? ::open("zorbl.cfg", O_WRONLY | O_CLOEXEC) : -1;
   std::string result;
-  if (ran && probe < 0) result = run_patches({{editor::field::track, 3.0f}});
+  if (ran && probe < 0) result = run_patches({{editor::field::track, 3}});
   if (probe >= 0) ::close(probe);
   ::kill(program, SIGKILL);
   ::waitpid(program, nullptr, 0);
@@ -433,7 +433,7 @@ TEST(PatchSetting, ReadOnlyFileOpensAndTheWriteIsRefused) {
   fs::permissions(dir / "zorbl.cfg", fs::perms(0444));
   const ChildResult result = in_child([] {
     become_unprivileged_without("zorbl.cfg", W_OK);
-    return run_patches({{editor::field::track, 3.0f}});
+    return run_patches({{editor::field::track, 3}});
   });
   expect_child_result(result, failed_with("Path/File access error", write_call_line()));
   if (IsSkipped()) return;
@@ -448,7 +448,7 @@ TEST(PatchSetting, WriteOnlyFileIsPatched) {
   fs::permissions(dir / "zorbl.cfg", fs::perms(0222));
   const ChildResult result = in_child([] {
     become_unprivileged_without("zorbl.cfg", R_OK);
-    return run_patches({{editor::field::track, 3.0f}});
+    return run_patches({{editor::field::track, 3}});
   });
   expect_child_result(result, ended_normally());
   if (IsSkipped()) return;
@@ -463,7 +463,7 @@ TEST(PatchSetting, CreationRefusedInAnUnwritableDirectory) {
   fs::permissions(dir.path(), fs::perms(0555));
   const ChildResult result = in_child([] {
     become_unprivileged_without(".", W_OK);
-    return run_patches({{editor::field::track, 3.0f}});
+    return run_patches({{editor::field::track, 3}});
   });
   expect_child_result(result, failed_with("Path/File access error", open_call_line()));
   if (IsSkipped()) return;
@@ -478,12 +478,12 @@ TEST(PatchSetting, NoFreeDescriptorIsPathFileAccessError) {
     // The same report once while descriptors are left: the sanitizers check each kind of object
     // the first time they meet it, and need descriptors of their own to do so.
     fs::current_path("warm-up");
-    const std::string warm_up = run_patches({{editor::field::track, 3.0f}});
+    const std::string warm_up = run_patches({{editor::field::track, 3}});
     fs::current_path("..");
     if (warm_up != failed_with("Path/File access error", open_call_line())) return "warm-up: " + warm_up;
     const rlimit none{0, 0};
     if (::setrlimit(RLIMIT_NOFILE, &none) != 0) throw Unavailable{error_text("cannot limit descriptors")};
-    return run_patches({{editor::field::track, 3.0f}});
+    return run_patches({{editor::field::track, 3}});
   });
   expect_child_result(result, failed_with("Path/File access error", open_call_line()));
 }
@@ -500,7 +500,7 @@ TEST(PatchSetting, FileSizeLimitIsDiskFull) {
       if (signal_ignored) std::signal(SIGXFSZ, SIG_IGN);
       const rlimit limit{1000, RLIM_INFINITY};
       if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) throw Unavailable{error_text("cannot limit the file size")};
-      return run_patches({{editor::field::track, 3.0f}});
+      return run_patches({{editor::field::track, 3}});
     });
     expect_child_result(result, failed_with("Disk full", write_call_line()));
     if (IsSkipped()) return;
@@ -515,7 +515,7 @@ TEST(PatchSetting, FullFileSystemIsDiskFull) {
     enter_small_tmpfs(dir / "small", "size=64k");
     std::ofstream("zorbl.cfg").close();
     fill_file_system();
-    return run_patches({{editor::field::track, 3.0f}}) + "; " + file_length("zorbl.cfg");
+    return run_patches({{editor::field::track, 3}}) + "; " + file_length("zorbl.cfg");
   });
   expect_child_result(result, failed_with("Disk full", write_call_line()) + "; length 0");
 }
@@ -525,7 +525,7 @@ TEST(PatchSetting, NoRoomForAnotherEntryIsTooManyFiles) {
   fs::create_directory(dir / "small");
   const ChildResult result = in_child([&] {
     enter_small_tmpfs(dir / "small", "size=64k,nr_inodes=1");
-    return run_patches({{editor::field::track, 3.0f}}) + "; " + file_length("zorbl.cfg");
+    return run_patches({{editor::field::track, 3}}) + "; " + file_length("zorbl.cfg");
   });
   expect_child_result(result, failed_with("Too many files", open_call_line()) + "; no file");
 }
@@ -541,10 +541,10 @@ TEST(PatchSetting, ReadOnlyMediumIsPermissionDenied) {
     fs::create_directory("empty");
     testing_support::write_file_contents("zorbl.cfg", sample);
     remount_read_only(dir / "small");
-    const std::string existing = run_patches({{editor::field::track, 3.0f}});
+    const std::string existing = run_patches({{editor::field::track, 3}});
     const bool unchanged = file_contents("zorbl.cfg") == sample;
     fs::current_path("empty");
-    const std::string missing = run_patches({{editor::field::track, 3.0f}});
+    const std::string missing = run_patches({{editor::field::track, 3}});
     return existing + (unchanged ? "; unchanged; " : "; changed; ") + missing;
   });
   expect_child_result(result, failed_with("Permission denied", write_call_line()) + "; unchanged; " +
@@ -604,7 +604,8 @@ std::string console_report_after_prompt() {
   Console con(console::HostPorts{display, memory.keys, memory.out, memory.files, memory.flags});
   const int status = con.run([](Console& c) {
     c.clear_screen();
-    editor::patch_setting(c, editor::field::track, c.prompt_number("Track (1-5)? "));
+    editor::patch_setting(c, editor::field::track,
+                          editor::stored_byte(*editor::setting_of("1"), c.prompt_number("Track (1-5)? ")));
   });
 
   std::string seen;
