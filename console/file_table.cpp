@@ -199,7 +199,7 @@ void FileTable::check_name_and_number(const Text& name, int file_number) {
   if (name.empty()) throw Failure{error::bad_file_name_or_number};
   if (names_device(name) || names_drive(name)) throw Failure{error::device_unavailable};
   if (!acceptable_name(name)) throw Failure{error::bad_file_name};
-  // -1 is reserved for this layer's own use and refused like any other number out of range.
+  // Numbers outside 1 to 255 (0, -1, 256) are refused; the layer keeps none of them for itself.
   if (!valid_file_number(file_number)) throw Failure{error::bad_file_name_or_number};
   if (slot(file_number)) throw Failure{error::file_already_open};
 }

@@ -11,7 +11,6 @@ namespace message_class {
 constexpr std::uint8_t error = 16;
 constexpr std::uint8_t runtime_text = 128;
 constexpr std::uint8_t startup = 152;
-constexpr std::uint8_t lowest_layer = 154;
 }  // namespace message_class
 
 namespace runtime_text {

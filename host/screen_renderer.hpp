@@ -37,8 +37,10 @@ class ScreenRenderer {
   // The bytes of one picture, to be written in one write; empty when nothing changed. The first
   // picture, and the first after invalidate(), clears the whole terminal and draws every cell.
   std::string render(const console::ConsoleState& state);
-  // Forgets what the terminal shows: after a resize, a return from a stop, or any bytes that reached
-  // the terminal past the renderer (the fatal report), since they move the cursor and may scroll.
+  // Forgets what the terminal shows: after a resize or a return from a stop, when what the terminal
+  // shows and where its cursor stands may have changed without the renderer. The program's own
+  // output never does that: on the terminal the fatal report is drawn in the grid like the rest,
+  // and otherwise it goes to a standard output that is not this terminal.
   void invalidate();
   // The terminal's size; a terminal smaller than the grid gets what fits and a notice on its last
   // row. The next picture repaints everything.
