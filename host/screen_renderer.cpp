@@ -76,11 +76,15 @@ Pen pen_for(const std::optional<Pen>& current, const CellLook& look) {
   return pen;
 }
 
+// A look that no pen shows and no cell wants: a cell whose colours the renderer does not know (one
+// that a terminal without background colour erase made, in its own colours), or the notice's.
+constexpr CellLook unknown_look{U'\0', CellLook::no_foreground, 0, false};
+
 // A row that no pen shows: the row of the notice, which is never written again in place of a move.
 const LookRow& opaque_row() {
   static const LookRow row = [] {
     LookRow r;
-    r.fill(CellLook{U'\0', CellLook::no_foreground, 0, false});
+    r.fill(unknown_look);
     return r;
   }();
   return row;
@@ -148,17 +152,17 @@ void Drawing::draw_row_with(Painter& p, LookRow& front, const LookRow& want, int
   int column = static_cast<int>(first_change - front.begin()) + 1;
   if (plan.shift != Shift::none) {
     move_cursor(p, front, row, column);
-    const CellLook erased = blank_look(p.pen->background);
+    const CellLook filled = blank_look(p.pen->background);
     const auto start = front.begin() + (column - 1);
     const auto end = front.begin() + g_.columns;
     if (plan.shift == Shift::delete_character) {
       p.out += "\x1b[P";
       std::move(start + 1, end, start);
-      *(end - 1) = erased;
+      *(end - 1) = options_.erase_fills_with_background ? filled : unknown_look;
     } else {
       p.out += "\x1b[@";
       std::move_backward(start, end - 1, end);
-      *start = erased;
+      *start = options_.insert_fills_with_background ? filled : unknown_look;
     }
   }
   const int tail = plan.erase_tail ? blank_tail(want) : g_.columns + 1;
@@ -185,7 +189,8 @@ void Drawing::draw_row(Painter& p, LookRow& front, const LookRow& want, int row,
 
   std::array<RowPlan, 6> plans{};
   std::size_t plan_count = 1;
-  const bool erasable = g_.row_edits && blank_tail(want) <= g_.columns;
+  const bool erasable =
+      g_.row_edits && options_.erase_fills_with_background && blank_tail(want) <= g_.columns;
   if (erasable) plans[plan_count++] = RowPlan{Shift::none, true};
   if (try_shifts && g_.row_edits && p.pen && changes >= fewest_changes_for_shift) {
     for (Shift shift : {Shift::delete_character, Shift::insert_character}) {
@@ -227,6 +232,9 @@ void Drawing::update(Painter& p, LookGrid& front, const LookGrid& want,
 
 std::size_t Drawing::fewest_repaint_bytes(const LookGrid& want) const {
   std::size_t glyphs = 0;
+  // Where the clear leaves the terminal's own colours, every cell is written.
+  if (!options_.erase_fills_with_background)
+    return std::strlen("\x1b[H\x1b[2J") + static_cast<std::size_t>(g_.rows * g_.columns);
   for (int row = 0; row < g_.rows; ++row) {
     const LookRow& looks = want[static_cast<std::size_t>(row)];
     glyphs += static_cast<std::size_t>(std::count_if(looks.begin(), looks.begin() + g_.columns,
@@ -264,14 +272,17 @@ void Drawing::repaint(Painter& p, LookGrid& front, const LookGrid& want) const {
   append_sgr(p.out, std::nullopt, clear, options_.truecolor);
   p.pen = clear;
   p.out += "\x1b[2J";
-  for (auto& row : front) row.fill(blank_look(background));
+  for (auto& row : front)
+    row.fill(options_.erase_fills_with_background ? blank_look(background) : unknown_look);
 
   if (g_.notice) {
     const std::string notice = size_notice(g_.terminal_rows, g_.terminal_columns);
     if (!notice.empty()) {
       move_cursor(p, opaque_row(), g_.terminal_rows, 1);
       p.out += notice;
-      p.at.column = static_cast<int>(notice.size()) + 1;
+      // A notice as wide as the terminal leaves the cursor in its last column, or waiting to wrap.
+      const int width = static_cast<int>(notice.size());
+      p.at.column = width < g_.terminal_columns ? width + 1 : 0;
     }
   }
   for (int row = 1; row <= g_.rows; ++row) {
@@ -290,6 +301,20 @@ void ScreenRenderer::invalidate() {
   pen_.reset();
   cursor_shown_.reset();
   cursor_shape_.reset();
+  cursor_colour_.reset();
+}
+
+void ScreenRenderer::set_terminal_traits(const TerminalTraits& traits) {
+  RenderOptions options = options_;
+  options.erase_fills_with_background = traits.erase_fills_with_background;
+  options.insert_fills_with_background = traits.insert_fills_with_background;
+  options.truecolor = traits.truecolor;
+  options.cursor_colour = traits.cursor_colour;
+  if (options == options_) return;
+  options_ = options;
+  // The picture shown was drawn on other assumptions: in other colours, or with cells that the
+  // terminal may not have filled as the renderer thought.
+  invalidate();
 }
 
 void ScreenRenderer::set_terminal_size(int rows, int columns) {
@@ -302,7 +327,8 @@ bool operator==(const ScreenRenderer& a, const ScreenRenderer& b) {
   return a.options_ == b.options_ && a.valid_ == b.valid_ && a.front_ == b.front_ && a.cells_ == b.cells_ &&
          a.looks_ == b.looks_ && a.looks_known_ == b.looks_known_ && a.at_ == b.at_ && a.pen_ == b.pen_ &&
          a.cursor_shown_ == b.cursor_shown_ && a.cursor_shape_ == b.cursor_shape_ &&
-         a.terminal_rows_ == b.terminal_rows_ && a.terminal_columns_ == b.terminal_columns_;
+         a.cursor_colour_ == b.cursor_colour_ && a.terminal_rows_ == b.terminal_rows_ &&
+         a.terminal_columns_ == b.terminal_columns_;
 }
 
 ScreenRenderer::RowChanges ScreenRenderer::take_cells(const console::ConsoleState& state) {
@@ -366,6 +392,16 @@ std::string ScreenRenderer::render(const console::ConsoleState& state) {
     if (cursor_shape_ != state.cursor_shape) {
       p.out += cursor_style(state.cursor_shape);
       cursor_shape_ = state.cursor_shape;
+    }
+    if (options_.cursor_colour) {
+      // The PC's cursor takes the foreground of the cell it stands on.
+      const console::Cell cell =
+          state.cells[static_cast<std::size_t>(cursor_row - 1)][static_cast<std::size_t>(cursor_column - 1)];
+      const Rgb colour = vga_rgb(pen_of(cell.attribute).foreground);
+      if (cursor_colour_ != colour) {
+        p.out += cursor_colour(colour);
+        cursor_colour_ = colour;
+      }
     }
     if (cursor_shown_ != true) {
       p.out += show_cursor;

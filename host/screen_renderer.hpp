@@ -7,9 +7,11 @@
 // It counts on the terminal as the host sets it up: output processing off (a line feed only moves
 // down), no scrolling region, and nobody else writing to it. It never relies on the automatic wrap
 // being off: after a byte in the terminal's last column it places the cursor anew, since terminals
-// differ in what a pending wrap does, and nothing it sends can scroll the terminal. Erasing and
-// shifting count on the terminal filling new cells with the background in force, as terminals with
-// "background colour erase" (xterm, VTE, the Linux console, tmux) do.
+// differ in what a pending wrap does, and nothing it sends can scroll the terminal. The cells that
+// erasing and shifting make are taken to show the background in force only where the terminal
+// fills them so ("background colour erase": xterm, VTE, the Linux console, tmux; konsole not for
+// insert-character, GNU screen only with `bce on`); elsewhere they show the terminal's own colours,
+// which the renderer does not know, so it writes over each of them that the picture needs.
 
 #include <array>
 #include <cstdint>
@@ -20,6 +22,7 @@
 #include "host/cell_look.hpp"
 #include "host/cursor_moves.hpp"
 #include "host/sgr.hpp"
+#include "host/terminal_quirks.hpp"
 
 namespace host {
 
@@ -27,6 +30,12 @@ struct RenderOptions {
   bool utf8 = true;           // glyphs as UTF-8; otherwise ASCII stand-ins
   bool truecolor = false;     // the exact VGA palette as 24-bit colours
   bool synchronized = false;  // wrap each picture in synchronised output (mode 2026)
+  // Erase (ED, EL) and delete-character fill the cells they make with the background in force.
+  bool erase_fills_with_background = true;
+  // Insert-character fills the cells it makes with the background in force.
+  bool insert_fills_with_background = true;
+  // The cursor is given the PC's colour for it (OSC 12): the foreground of the cell it stands on.
+  bool cursor_colour = false;
   friend constexpr bool operator==(RenderOptions, RenderOptions) = default;
 };
 
@@ -47,6 +56,9 @@ class ScreenRenderer {
   void set_terminal_size(int rows, int columns);
   // Whether the pictures from now on are wrapped in synchronised output.
   void set_synchronized(bool synchronized) { options_.synchronized = synchronized; }
+  // What the terminal is now known to do (how it fills new cells, its colours, its cursor's
+  // colour). Where that changes what the renderer counts on, the next picture repaints everything.
+  void set_terminal_traits(const TerminalTraits& traits);
   // The terminal's cursor is hidden now, by someone other than the renderer (the host, taking the
   // terminal over): the next picture does not hide it again.
   void assume_cursor_hidden() { cursor_shown_ = false; }
@@ -86,6 +98,7 @@ class ScreenRenderer {
   std::optional<Pen> pen_;
   std::optional<bool> cursor_shown_;
   std::optional<console::CursorShape> cursor_shape_;
+  std::optional<Rgb> cursor_colour_;
   int terminal_rows_ = console::screen_rows;
   int terminal_columns_ = console::screen_columns;
 };

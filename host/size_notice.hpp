@@ -7,7 +7,9 @@
 
 namespace host {
 
-// The one-line notice of a terminal smaller than the grid, as wide as it may be on that terminal.
+// The one-line notice of a terminal smaller than the grid, no wider than the terminal: the longest
+// of its forms that fits, from "zorbl-edit needs a terminal of 80x25; this one is 49x20" down to
+// "80x25", and below 5 columns what fits of that.
 std::string size_notice(int rows, int columns);
 
 }  // namespace host

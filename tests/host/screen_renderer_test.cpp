@@ -165,11 +165,21 @@ std::string cursor_differences(const VtermScreen& terminal, const ConsoleState& 
   return {};
 }
 
+// The sequences that fill new cells with the terminal's own colours on the terminal these options
+// are for: the emulated terminal is made to behave as that one (GNU screen without bce, konsole).
+std::string default_fills(const RenderOptions& options) {
+  std::string finals;
+  if (!options.insert_fills_with_background) finals += "@";
+  if (!options.erase_fills_with_background) finals += "PJKX";
+  return finals;
+}
+
 // A renderer drawing on an emulated terminal, as the host sets it up (automatic wrap off).
 struct Presenter {
   explicit Presenter(RenderOptions options = {}, int rows = 25, int columns = 80)
       : options(options), renderer(options), terminal(rows, columns) {
     renderer.set_terminal_size(rows, columns);
+    terminal.set_fills_with_default(default_fills(options));
     terminal.feed("\x1b[?7l");
   }
   // Renders and shows one picture; returns its bytes.
@@ -647,8 +657,9 @@ INSTANTIATE_TEST_SUITE_P(
                       SmallSize{24, 80, "zorbl-edit needs a terminal of 80x25; this one is 80x24"},
                       SmallSize{25, 79, "zorbl-edit needs a terminal of 80x25; this one is 79x25"},
                       SmallSize{30, 70, "zorbl-edit needs a terminal of 80x25; this one is 70x30"},
-                      SmallSize{5, 30, "zorbl-edit needs a terminal o"}, SmallSize{2, 10, "zorbl-edi"},
-                      SmallSize{1, 1, ""}),
+                      SmallSize{20, 49, "zorbl-edit needs a terminal of 80x25"},
+                      SmallSize{5, 30, "zorbl-edit needs 80x25"}, SmallSize{2, 10, "80x25"},
+                      SmallSize{1, 1, "8"}),
     [](const auto& info) {
       return std::to_string(info.param.columns) + "x" + std::to_string(info.param.rows);
     });
@@ -756,6 +767,7 @@ TEST_P(RandomEdits, EmulatedTerminalAlwaysShowsTheGrid) {
   renderer.set_terminal_size(c.rows, c.columns);
   // Automatic wrap is left on here: the pictures must not depend on it being off.
   VtermScreen terminal(c.rows, c.columns);
+  terminal.set_fills_with_default(default_fills(c.options));
   std::mt19937 random(20240611u);
   Screen screen;
   screen.clear_screen();
@@ -877,21 +889,27 @@ TEST_P(RandomEdits, ShortcutsGiveTheBytesOfThePlainPath) {
   }
   // The whole history reached the shortcuts it is meant to check: the last shard has drawn it all.
   if (shard() == random_shards - 1) {
-    EXPECT_GT(repaints_chosen, 0);
+    // Where a clear leaves cells in the terminal's own colours, a repaint writes every cell and
+    // is never the shorter.
+    if (c.options.erase_fills_with_background) EXPECT_GT(repaints_chosen, 0);
     EXPECT_GT(partly_changed, 100);
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Terminals, RandomEdits,
-    ::testing::Combine(::testing::Values(RandomCase{"utf8", {true, false, false}, 25, 80},
-                                         RandomCase{"ascii", {false, false, false}, 25, 80},
-                                         RandomCase{"truecolor", {true, true, false}, 25, 80},
-                                         RandomCase{"synchronized", {true, false, true}, 25, 80},
-                                         RandomCase{"larger", {true, false, false}, 31, 97},
-                                         RandomCase{"smaller", {true, false, false}, 18, 64},
-                                         RandomCase{"narrower", {false, true, false}, 25, 79}),
-                       ::testing::Range(0, random_shards)),
+    ::testing::Combine(
+        ::testing::Values(RandomCase{"utf8", {true, false, false}, 25, 80},
+                          RandomCase{"ascii", {false, false, false}, 25, 80},
+                          RandomCase{"truecolor", {true, true, false}, 25, 80},
+                          RandomCase{"synchronized", {true, false, true}, 25, 80},
+                          RandomCase{"larger", {true, false, false}, 31, 97},
+                          RandomCase{"smaller", {true, false, false}, 18, 64},
+                          RandomCase{"narrower", {false, true, false}, 25, 79},
+                          // GNU screen with its default `bce off`, and konsole.
+                          RandomCase{"without_bce", {true, false, false, false, false}, 25, 80},
+                          RandomCase{"insert_in_default_colours", {true, true, false, true, false}, 25, 80}),
+        ::testing::Range(0, random_shards)),
     [](const auto& info) {
       return std::string(std::get<0>(info.param).name) + "_part" +
              std::to_string(std::get<1>(info.param) + 1) + "of" + std::to_string(random_shards);

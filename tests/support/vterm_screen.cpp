@@ -93,13 +93,15 @@ std::size_t unfinished_prefix(std::string_view bytes, std::string_view sequence)
   return 0;
 }
 
-// Where insert-character (CSI digits @) begins in `bytes` from `from`, and its length.
-std::pair<std::size_t, std::size_t> find_insert_character(std::string_view bytes, std::size_t from) {
+// Where a control sequence `CSI [digits ; ...] final` with one of `finals` begins in `bytes` from
+// `from`, and its length.
+std::pair<std::size_t, std::size_t> find_sequence(std::string_view bytes, std::size_t from,
+                                                  std::string_view finals) {
   for (std::size_t at = bytes.find("\x1b[", from); at != std::string_view::npos;
        at = bytes.find("\x1b[", at + 1)) {
     std::size_t end = at + 2;
-    while (end < bytes.size() && bytes[end] >= '0' && bytes[end] <= '9') ++end;
-    if (end < bytes.size() && bytes[end] == '@') return {at, end + 1 - at};
+    while (end < bytes.size() && ((bytes[end] >= '0' && bytes[end] <= '9') || bytes[end] == ';')) ++end;
+    if (end < bytes.size() && finals.find(bytes[end]) != std::string_view::npos) return {at, end + 1 - at};
   }
   return {std::string_view::npos, 0};
 }
@@ -126,21 +128,21 @@ void VtermScreen::feed(std::string_view bytes) {
 }
 
 void VtermScreen::write_to_vterm(std::string_view bytes) {
-  if (insert_fills_with_default_) {
-    // Each insert-character runs with the default background, the pen in force saved around it
+  if (!fills_with_default_.empty()) {
+    // Each such sequence runs with the default background, the pen in force saved around it
     // (DECSC and DECRC keep the pen too). A sequence split between two writes is not seen: the
     // program writes each picture whole.
     std::size_t done = 0;
-    for (auto [at, length] = find_insert_character(bytes, 0); at != std::string_view::npos;
-         std::tie(at, length) = find_insert_character(bytes, done)) {
+    for (auto [at, length] = find_sequence(bytes, 0, fills_with_default_); at != std::string_view::npos;
+         std::tie(at, length) = find_sequence(bytes, done, fills_with_default_)) {
       vterm_input_write(vt_, bytes.data() + done, at - done);
-      const std::string insert =
+      const std::string filled =
           "\x1b"
           "7\x1b[49m" +
           std::string(bytes.substr(at, length)) +
           "\x1b"
           "8";
-      vterm_input_write(vt_, insert.data(), insert.size());
+      vterm_input_write(vt_, filled.data(), filled.size());
       done = at + length;
     }
     bytes.remove_prefix(done);

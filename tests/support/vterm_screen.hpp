@@ -66,9 +66,11 @@ class VtermScreen {
   // know the setting, as VTE does, and so is taken for one of 16 colours, as libvterm is drawn in
   // the tests' assertions; libvterm itself would give the colour back.
   void set_reports_direct_colour(bool reports) { reports_direct_colour_ = reports; }
-  // Whether insert-character fills the cells it makes with the terminal's default colours instead
-  // of the ones in force, as konsole does: libvterm made to behave as konsole.
-  void set_insert_fills_with_default(bool fills) { insert_fills_with_default_ = fills; }
+  // The control sequences (by their final byte) that fill the cells they make with the terminal's
+  // default colours instead of the ones in force: "@" (insert-character) behaves as konsole,
+  // "@PJKX" (insert, delete, erase in display and line, erase characters) as GNU screen with its
+  // default `bce off`.
+  void set_fills_with_default(std::string finals) { fills_with_default_ = std::move(finals); }
   // The bytes this terminal sends for a key, as typed on it.
   void send_key(VTermKey key, VTermModifier modifiers = VTERM_MOD_NONE);
   void send_character(char32_t character, VTermModifier modifiers = VTERM_MOD_NONE);
@@ -127,7 +129,7 @@ class VtermScreen {
   bool answers_queries_ = true;
   bool sending_key_ = false;
   bool reports_direct_colour_ = false;
-  bool insert_fills_with_default_ = false;
+  std::string fills_with_default_;
 };
 
 }  // namespace testing_support

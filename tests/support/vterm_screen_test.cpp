@@ -28,7 +28,7 @@ TEST(VtermScreen, AnswersThatItDoesNotKnowTheSgrUnlessToldToReportDirectColours)
 TEST(VtermScreen, InsertCharacterFillsWithTheDefaultColoursWhenToldToBehaveAsKonsole) {
   for (bool konsole : {false, true}) {
     VtermScreen screen;
-    screen.set_insert_fills_with_default(konsole);
+    if (konsole) screen.set_fills_with_default("@");
     screen.feed("\x1b[48;5;4m\x1b[2J\x1b[5;1HAB\x1b[1;1H\x1b[5;1H\x1b[3@x");
     for (int column = 1; column <= 3; ++column) {
       // The first inserted cell is written over with "x" in the pen in force.
@@ -40,6 +40,20 @@ TEST(VtermScreen, InsertCharacterFillsWithTheDefaultColoursWhenToldToBehaveAsKon
     EXPECT_EQ(screen.row_text(5, 1, 5), "x  AB");
     EXPECT_TRUE(screen.background(5, 4).is_index(4));
   }
+}
+
+TEST(VtermScreen, ErasesFillWithTheDefaultColoursWhenToldToBehaveAsScreenWithoutBce) {
+  VtermScreen screen;
+  screen.set_fills_with_default("@PJKX");
+  screen.feed("\x1b[48;5;4m\x1b[2J\x1b[3;1HABCD\x1b[3;1H\x1b[P\x1b[4;5H\x1b[K\x1b[5;1H\x1b[2X");
+  EXPECT_EQ(screen.background(1, 1).kind, Kind::terminal_default) << "erase in display";
+  EXPECT_EQ(screen.row_text(3, 1, 4), "BCD ");
+  EXPECT_TRUE(screen.background(3, 1).is_index(4)) << "the cells written keep their colours";
+  EXPECT_EQ(screen.background(3, 80).kind, Kind::terminal_default) << "delete-character";
+  EXPECT_EQ(screen.background(4, 6).kind, Kind::terminal_default) << "erase in line";
+  EXPECT_EQ(screen.background(5, 2).kind, Kind::terminal_default) << "erase characters";
+  screen.feed("x");
+  EXPECT_TRUE(screen.background(5, 1).is_index(4)) << "the pen in force is kept";
 }
 
 }  // namespace
