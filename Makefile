@@ -5,7 +5,9 @@
 # fuzz targets for longer (FUZZ_SECONDS each), `make bench` the benchmarks. `make install PREFIX=...`
 # installs it, `make package` makes the Debian package in build/, `make screenshots` draws docs/*.svg.
 # `make windows` cross-builds the Windows program with mingw-w64, `make windows-package` its zip;
-# `make test-windows` (part of `make test`) runs its tests under wine.
+# `make test-windows` (part of `make test`) runs its tests under wine. `make aarch64` cross-builds
+# the ARM64 program with g++-aarch64-linux-gnu; `make test-aarch64` (part of `make test`) runs its
+# tests under qemu-aarch64.
 
 BUILD ?= build
 # Where the project's developers build (every build tree below but the minimal one, which is a user's
@@ -27,9 +29,14 @@ WINDOWS_BUILD ?= build-windows
 WINDOWS_DEPS ?= g++-mingw-w64-x86-64-posix
 WINDOWS_PACKAGE_DEPS ?= zip groff-base
 WINDOWS_TEST_DEPS ?= wine64 googletest unzip
+AARCH64_BUILD ?= build-aarch64
+# The ARM64 build's cross compiler, and what its tests need: qemu-user to run them, GoogleTest's
+# sources to build it for them.
+AARCH64_DEPS ?= g++-aarch64-linux-gnu
+AARCH64_TEST_DEPS ?= qemu-user googletest
 
 .PHONY: all build run test test-normal test-unprivileged test-sanitize test-fuzz test-minimal deps fuzz-deps fuzz-build fuzz bench clean install package screenshots \
-  windows windows-deps windows-package test-windows
+  windows windows-deps windows-package test-windows aarch64 aarch64-deps test-aarch64
 
 all: build
 
@@ -50,20 +57,20 @@ run: build
 	cp examples/zorbl.cfg $(BUILD)/demo/zorbl.cfg
 	cd $(BUILD)/demo && ../zorbl-edit
 
-test: deps test-normal test-unprivileged test-sanitize test-fuzz test-minimal test-windows
+test: deps test-normal test-unprivileged test-sanitize test-fuzz test-minimal test-windows test-aarch64
 
 # A build configured before the tests' dependencies were there has the tests off: they are asked for.
 test-normal: $(BUILD)/build.ninja
 	cmake -S . -B $(BUILD) -DZORBL_TESTS=ON $(DEVELOPER_OPTIONS)
 	cmake --build $(BUILD)
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -LE windows
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -LE 'windows|aarch64'
 
 # The same tests as an ordinary user, where file permissions refuse what root may always do: run as
 # root (as CI runs), they run as the user nobody (scripts/test-unprivileged says what it may write).
 test-unprivileged: $(BUILD)/build.ninja
 	cmake -S . -B $(BUILD) -DZORBL_TESTS=ON $(DEVELOPER_OPTIONS)
 	cmake --build $(BUILD)
-	JOBS=$(JOBS) scripts/test-unprivileged $(BUILD) --output-on-failure -j $(JOBS) -LE windows
+	JOBS=$(JOBS) scripts/test-unprivileged $(BUILD) --output-on-failure -j $(JOBS) -LE 'windows|aarch64'
 
 test-sanitize: $(SANITIZE_BUILD)/build.ninja
 	cmake -S . -B $(SANITIZE_BUILD) -DZORBL_TESTS=ON $(DEVELOPER_OPTIONS)
@@ -115,6 +122,29 @@ test-windows: windows $(BUILD)/build.ninja
 	cmake --build $(BUILD) --target e2e_windows_tests
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -L windows
 
+# The ARM64 program, cross-built with g++-aarch64-linux-gnu: build-aarch64/zorbl-edit.
+aarch64-deps:
+	@scripts/install-deps $(AARCH64_DEPS)
+
+$(AARCH64_BUILD)/build.ninja:
+	cmake -S . -B $(AARCH64_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake
+
+aarch64: aarch64-deps $(AARCH64_BUILD)/build.ninja
+	cmake --build $(AARCH64_BUILD) --target zorbl-edit
+
+# The ARM64 tests under qemu-aarch64: the unit tests cross-built in build-aarch64, then the native
+# end-to-end tests run on the ARM64 program. qemu keeps real-time signals of its own and hands
+# those sent to it on as others, so the tests of real-time signals from outside are the native run's.
+test-aarch64: aarch64 $(BUILD)/build.ninja
+	@scripts/install-deps $(AARCH64_TEST_DEPS)
+	cmake -S . -B $(AARCH64_BUILD)
+	cmake --build $(AARCH64_BUILD)
+	ctest --test-dir $(AARCH64_BUILD) --output-on-failure -j $(JOBS)
+	cmake -S . -B $(BUILD) -DZORBL_TESTS=ON -DZORBL_AARCH64_BUILD=$(abspath $(AARCH64_BUILD))
+	cmake --build $(BUILD) --target e2e_aarch64_tests
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -L aarch64 -E 'EndingSignalDuringAnEdit.*/RTMIN'
+
 # The benchmarks, in a build of their own: one table of our figures beside the peers'.
 bench:
 	@scripts/install-deps libncurses-dev libbenchmark-dev
@@ -154,4 +184,4 @@ screenshots: $(BUILD)/build.ninja
 	$(BUILD)/tools/screenshots/zorbl-screenshots $(BUILD)/zorbl-edit examples/zorbl.cfg docs
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD) $(MINIMAL_BUILD) $(WINDOWS_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD) $(MINIMAL_BUILD) $(WINDOWS_BUILD) $(AARCH64_BUILD)

@@ -27,7 +27,13 @@ namespace {
     void* page = ::mmap(nullptr, 4096, PROT_READ, MAP_SHARED, ::fileno(file), 0);
     [[maybe_unused]] volatile char byte = *static_cast<volatile char*>(page);
   } else if (how == "ill") {
+    // An undefined instruction: __builtin_trap is one on x86-64 (ud2, SIGILL) but a breakpoint on
+    // ARM64 (brk, SIGTRAP).
+#if defined(__aarch64__)
+    asm volatile("udf #0");
+#else
     __builtin_trap();
+#endif
   } else if (how == "fpe") {
     std::raise(SIGFPE);
   } else if (how == "abort") {
