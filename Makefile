@@ -128,7 +128,7 @@ aarch64-deps:
 
 $(AARCH64_BUILD)/build.ninja:
 	cmake -S . -B $(AARCH64_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake
+	  -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake $(DEVELOPER_OPTIONS)
 
 aarch64: aarch64-deps $(AARCH64_BUILD)/build.ninja
 	cmake --build $(AARCH64_BUILD) --target zorbl-edit
@@ -138,10 +138,10 @@ aarch64: aarch64-deps $(AARCH64_BUILD)/build.ninja
 # those sent to it on as others, so the tests of real-time signals from outside are the native run's.
 test-aarch64: aarch64 $(BUILD)/build.ninja
 	@scripts/install-deps $(AARCH64_TEST_DEPS)
-	cmake -S . -B $(AARCH64_BUILD)
+	cmake -S . -B $(AARCH64_BUILD) $(DEVELOPER_OPTIONS)
 	cmake --build $(AARCH64_BUILD)
 	ctest --test-dir $(AARCH64_BUILD) --output-on-failure -j $(JOBS)
-	cmake -S . -B $(BUILD) -DZORBL_TESTS=ON -DZORBL_AARCH64_BUILD=$(abspath $(AARCH64_BUILD))
+	cmake -S . -B $(BUILD) -DZORBL_TESTS=ON -DZORBL_AARCH64_BUILD=$(abspath $(AARCH64_BUILD)) $(DEVELOPER_OPTIONS)
 	cmake --build $(BUILD) --target e2e_aarch64_tests
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -L aarch64 -E 'EndingSignalDuringAnEdit.*/RTMIN'
 
