@@ -23,6 +23,7 @@ struct TerminalFacts {
   struct Description {
     bool background_colour_erase = false;  // bce
     bool direct_colour = false;            // RGB, or tmux's Tc
+    friend bool operator==(const Description&, const Description&) = default;
   };
   std::optional<Description> description;
   // The answers, as they come.
