@@ -891,7 +891,9 @@ TEST_P(RandomEdits, ShortcutsGiveTheBytesOfThePlainPath) {
   if (shard() == random_shards - 1) {
     // Where a clear leaves cells in the terminal's own colours, a repaint writes every cell and
     // is never the shorter.
-    if (c.options.erase_fills_with_background) EXPECT_GT(repaints_chosen, 0);
+    if (c.options.erase_fills_with_background) {
+      EXPECT_GT(repaints_chosen, 0);
+    }
     EXPECT_GT(partly_changed, 100);
   }
 }

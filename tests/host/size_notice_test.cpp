@@ -39,7 +39,9 @@ TEST(SizeNotice, FitsEveryWidthAndKeepsTheSizeItNeedsLongest) {
     const std::string notice = size_notice(20, columns);
     EXPECT_FALSE(notice.empty()) << columns;
     EXPECT_LE(notice.size(), static_cast<std::size_t>(columns)) << columns;
-    if (columns >= 5) EXPECT_NE(notice.find("80x25"), std::string::npos) << columns;
+    if (columns >= 5) {
+      EXPECT_NE(notice.find("80x25"), std::string::npos) << columns;
+    }
   }
 }
 
