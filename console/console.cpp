@@ -19,6 +19,9 @@ int Console::run(const std::function<void(Console&)>& program) {
     program(*this);
     run_control_.end_program();
   } catch (const ProgramEnd& end) {
+    // The program's own ends have closed the files already; an end from outside (the host's run
+    // loop) has not.
+    files_.close_all();
     return end.exit_status;
   }
 }

@@ -22,7 +22,9 @@ class Console {
  public:
   explicit Console(const HostPorts& ports);
 
-  // Runs `program` from the start of the run to its end and gives the exit status.
+  // Runs `program` from the start of the run to its end and gives the exit status: the program's
+  // own end, or one the host ends the run with from outside (console::ProgramEnd thrown from a
+  // wait), after which the open files are closed.
   int run(const std::function<void(Console&)>& program);
 
   // Screen.
@@ -56,9 +58,6 @@ class Console {
   [[noreturn]] void end_program();
 
   const ConsoleState& state() const { return screen_.state(); }
-  // Closes every open file; for a host that must end the run from outside (a signal, a closed
-  // console).
-  void close_all_files() noexcept { files_.close_all(); }
 
  private:
   // Runs one operation; a failure inside it becomes the fatal report at `site`.

@@ -1,6 +1,7 @@
 #pragma once
 // How the console's operations leave: a failure travels up to the facade, which turns it into the
-// fatal report; the end of the run unwinds to main() carrying the exit status.
+// fatal report; the end of the run unwinds to Console::run carrying the exit status, and the run
+// loop's caller returns it.
 
 #include <cstdint>
 
@@ -19,7 +20,8 @@ struct InputEnded {};
 // Thrown by the number input when Ctrl-C or Ctrl-Break is pressed at a prompt.
 struct BreakPressed {};
 
-// Thrown once the closing sequence has run; main() returns its status.
+// The end of the run and its exit status: thrown once the closing sequence has run, or by the
+// host's run loop for an end from outside (a signal, a closed console, a lost terminal).
 struct ProgramEnd {
   int exit_status;
 };

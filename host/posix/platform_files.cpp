@@ -4,6 +4,8 @@
 
 namespace host {
 
-std::unique_ptr<console::FileHost> make_platform_files() { return std::make_unique<PosixFiles>(); }
+std::unique_ptr<console::FileHost> make_platform_files() {
+  return std::make_unique<PosixFiles>();
+}
 
 }  // namespace host

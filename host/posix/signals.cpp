@@ -1,7 +1,6 @@
 #include "host/posix/signals.hpp"
 
 #include <fcntl.h>
-#include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -177,14 +176,8 @@ void install_ending(int signal, const struct sigaction& action) {
   install(signal, action);
 }
 
-// A wait of `left` as poll() takes it; a very long one is cut to some twelve days, after which the
-// caller's loop waits again.
-int poll_timeout(std::chrono::milliseconds left) {
-  return static_cast<int>(std::min<long long>(left.count(), 1 << 30));
-}
-
 // Clears the record of `signal`; whether it had come.
-bool take_recorded(int signal) {
+bool take_recorded_signal(int signal) {
   return recorded[static_cast<std::size_t>(signal)].exchange(false);
 }
 
@@ -241,51 +234,23 @@ SignalWatch::~SignalWatch() {
   watching.store(false);
 }
 
-void SignalWatch::act_on_recorded() {
+int SignalWatch::wake_fd() const {
+  return wake_read_fd;
+}
+
+std::optional<int> SignalWatch::take_recorded() {
   if (wake_read_fd >= 0) {
     char drain[64];
     while (::read(wake_read_fd, drain, sizeof drain) > 0) {
     }
   }
-  const auto act = [this](int signal) {
-    if (!take_recorded(signal)) return;
-    if (reaction_) {
-      reaction_(signal);
-    } else if (ends_the_run(signal)) {
-      throw EndSignal{signal};
-    }
-  };
-  for (int signal : ending_signals) act(signal);
-  for (int signal = first_realtime_signal(); signal <= last_realtime_signal(); ++signal) act(signal);
-  for (int signal : other_recorded_signals) act(signal);
-}
-
-bool SignalWatch::wait_readable(int fd, std::optional<Clock::time_point> deadline) {
-  for (;;) {
-    act_on_recorded();
-    const int timeout_ms = deadline ? poll_timeout(milliseconds_until(*deadline)) : -1;
-    pollfd fds[2] = {{fd, POLLIN, 0}, {wake_read_fd, POLLIN, 0}};
-    const nfds_t count = wake_read_fd >= 0 ? 2 : 1;
-    const int ready = ::poll(fds, count, timeout_ms);
-    if (ready < 0) {
-      if (errno == EINTR || errno == EAGAIN) continue;
-      return true;  // the read finds out what is wrong with `fd`
-    }
-    if (count == 2 && fds[1].revents != 0) continue;  // a signal: act on it, then wait on
-    if (fds[0].revents != 0) return true;
-    if (deadline && Clock::now() >= *deadline) return false;
-  }
-}
-
-void SignalWatch::sleep_until(Clock::time_point deadline) {
-  for (;;) {
-    act_on_recorded();
-    const std::chrono::milliseconds left = milliseconds_until(deadline);
-    if (left.count() == 0) return;
-    pollfd wake{wake_read_fd, POLLIN, 0};
-    const int ready = ::poll(&wake, wake_read_fd >= 0 ? 1 : 0, poll_timeout(left));
-    if (ready == 0 && Clock::now() >= deadline) return;
-  }
+  for (int signal : ending_signals)
+    if (take_recorded_signal(signal)) return signal;
+  for (int signal = first_realtime_signal(); signal <= last_realtime_signal(); ++signal)
+    if (take_recorded_signal(signal)) return signal;
+  for (int signal : other_recorded_signals)
+    if (take_recorded_signal(signal)) return signal;
+  return std::nullopt;
 }
 
 void SignalWatch::stop_process() {

@@ -6,7 +6,6 @@
 
 #include <cerrno>
 
-#include "host/clock.hpp"
 #include "host/cursor_sequences.hpp"
 #include "host/keypad_mode.hpp"
 #include "host/posix/signals.hpp"
@@ -17,7 +16,7 @@ namespace host {
 namespace {
 
 // The output changes of every run, with their undo: the cursor hidden (the undo shows it), wrap
-// off, the keypad in its application mode; the cursor's shape and the colours that the presenter
+// off, the keypad in its application mode; the cursor's shape and the colours that the renderer
 // sets are put back to the terminal's own (the user's shape, the default colours).
 const std::vector<std::pair<std::string, std::string>>& standard_changes() {
   static const std::vector<std::pair<std::string, std::string>> changes{
@@ -35,7 +34,7 @@ termios raw_modes(termios modes) {
   modes.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
   // No flow control (Ctrl-S, Ctrl-Q are keys), no CR/LF translation, no stripping.
   modes.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | ICRNL | INLCR | IGNCR | ISTRIP | BRKINT | PARMRK);
-  // No output translation: the presenter places every byte itself.
+  // No output translation: the renderer places every byte itself.
   modes.c_oflag &= ~static_cast<tcflag_t>(OPOST);
   modes.c_cflag |= CS8;
   modes.c_cc[VMIN] = 1;
@@ -45,7 +44,7 @@ termios raw_modes(termios modes) {
 
 }  // namespace
 
-Terminal::Terminal(int fd, SignalWatch& signals) : fd_(fd), signals_(signals) {
+Terminal::Terminal(int fd) : fd_(fd) {
   for (const auto& [apply, undo] : standard_changes()) changes_.push_back({apply, undo, std::nullopt});
 }
 
@@ -58,8 +57,8 @@ void Terminal::record(UndoStep step) {
   publish_emergency_restore();
 }
 
-void Terminal::take_over() {
-  if (taken_) return;
+bool Terminal::take_over() {
+  if (taken_) return true;
   taken_ = true;
   termios modes{};
   if (tcgetattr(fd_, &modes) == 0) {
@@ -75,29 +74,26 @@ void Terminal::take_over() {
     record({change.undo, std::nullopt});
     apply += change.apply;
   }
-  write_all(apply);
+  return write_all(apply);
 }
 
-void Terminal::reassert() {
-  if (!taken_) {
-    take_over();
-    return;
-  }
+bool Terminal::reassert() {
+  if (!taken_) return take_over();
   if (raw_) tcsetattr(fd_, TCSADRAIN, &*raw_);
-  apply_output_changes();
+  return apply_output_changes();
 }
 
-void Terminal::apply_output_changes() {
+bool Terminal::apply_output_changes() {
   std::string apply;
   for (const Change& change : changes_) apply += change.again.value_or(change.apply);
-  write_all(apply);
+  return write_all(apply);
 }
 
-void Terminal::apply_change(std::string apply, std::string undo, std::optional<std::string> again) {
+bool Terminal::apply_change(std::string apply, std::string undo, std::optional<std::string> again) {
   changes_.push_back({apply, undo, std::move(again)});
-  if (!taken_) return;
+  if (!taken_) return true;
   record({std::move(undo), std::nullopt});
-  write_all(apply);
+  return write_all(apply);
 }
 
 void Terminal::give_back() {
@@ -107,11 +103,8 @@ void Terminal::give_back() {
   SignalWatch::clear_emergency_restore();
   std::string bytes;
   auto flush = [&] {
-    try {
-      write_all(bytes);
-    } catch (const TerminalLost&) {
-      // Nothing is left to give back to.
-    }
+    // A terminal that is gone has nothing left to give back to.
+    write_all(bytes);
     bytes.clear();
   };
   for (auto step = undo_.rbegin(); step != undo_.rend(); ++step) {
@@ -135,7 +128,7 @@ void Terminal::publish_emergency_restore() const {
   SignalWatch::set_emergency_restore(fd_, restore_bytes(), saved_modes());
 }
 
-void Terminal::write_all(std::string_view bytes) {
+bool Terminal::write_all(std::string_view bytes) {
   while (!bytes.empty()) {
     const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
     if (n > 0) {
@@ -146,46 +139,22 @@ void Terminal::write_all(std::string_view bytes) {
       pollfd p{fd_, POLLOUT, 0};
       ::poll(&p, 1, 100);
     } else {
-      lose();
+      lost_ = true;
+      return false;
     }
   }
+  return true;
 }
 
-void Terminal::lose() {
-  lost_ = true;
-  throw TerminalLost{};
-}
-
-std::string Terminal::read_some(std::optional<std::chrono::milliseconds> timeout) {
-  std::optional<Clock::time_point> deadline;
-  if (timeout) deadline = Clock::now() + *timeout;
-  if (!signals_.wait_readable(fd_, deadline)) return {};
-  return read_ready();
-}
-
-std::string Terminal::read_quietly(std::chrono::milliseconds timeout) {
-  const auto deadline = Clock::now() + timeout;
-  for (;;) {
-    pollfd p{fd_, POLLIN, 0};
-    const int ready = ::poll(&p, 1, static_cast<int>(milliseconds_until(deadline).count()));
-    if (ready > 0) return read_ready();
-    if (ready == 0 || errno != EINTR) return {};
-  }
-}
-
-std::string Terminal::read_ready() {
+std::optional<std::string> Terminal::read_ready() {
   char buffer[256];
   const ssize_t n = ::read(fd_, buffer, sizeof buffer);
   if (n > 0) return std::string(buffer, static_cast<std::size_t>(n));
-  if (n < 0 && (errno == EINTR || errno == EAGAIN)) return {};
+  if (n < 0 && (errno == EINTR || errno == EAGAIN)) return std::string();
   // End of file, EIO, or a descriptor that is no longer a terminal: the other side is gone. The
   // wait does not go round again, so a hung-up line cannot make the program spin.
-  lose();
-}
-
-bool Terminal::readable_now() {
-  pollfd p{fd_, POLLIN, 0};
-  return ::poll(&p, 1, 0) > 0 && (p.revents & POLLIN);
+  lost_ = true;
+  return std::nullopt;
 }
 
 std::pair<int, int> Terminal::size() const {

@@ -4,7 +4,6 @@
 
 #include <termios.h>
 
-#include <chrono>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,15 +12,10 @@
 
 namespace host {
 
-class SignalWatch;
-
-// The terminal went away (the emulator closed, the line hung up): the run ends in order.
-struct TerminalLost {};
-
 class Terminal {
  public:
-  // The terminal on `fd` (not owned). Its waits act on the signals of `signals`.
-  Terminal(int fd, SignalWatch& signals);
+  // The terminal on `fd` (not owned).
+  explicit Terminal(int fd);
   ~Terminal();
   Terminal(const Terminal&) = delete;
   Terminal& operator=(const Terminal&) = delete;
@@ -31,29 +25,26 @@ class Terminal {
   // Raw input, no echo, no signal or flow-control keys, no output translation; the cursor hidden
   // and automatic wrap off; the changes made through apply_change() again. Each change records its
   // undo. The modes to give back are the ones found now. Does nothing while the terminal is taken.
-  void take_over();
+  // False when the terminal is gone.
+  bool take_over();
   // Runs the undo list in reverse; the terminal is as take_over() found it. Safe to call twice.
   void give_back();
   // Sets the program's modes and output changes once more, for when someone else may have changed
-  // them (the program was stopped and continued from outside).
-  void reassert();
+  // them (the program was stopped and continued from outside). False when the terminal is gone.
+  bool reassert();
   bool taken() const { return taken_; }
 
   // Sends `apply` and records `undo` to go with the rest; after a stop and a return the change is
   // made again. For changes such as a keyboard protocol. `again`, when given, is what reassert()
   // sends instead of `apply`, for a change that must not be made twice while it is still in force
-  // (a push on the terminal's stack of keyboard modes).
-  void apply_change(std::string apply, std::string undo, std::optional<std::string> again = std::nullopt);
+  // (a push on the terminal's stack of keyboard modes). False when the terminal is gone.
+  bool apply_change(std::string apply, std::string undo, std::optional<std::string> again = std::nullopt);
 
-  // Writes all bytes; throws TerminalLost when the terminal is gone.
-  void write_all(std::string_view bytes);
-  // Reads what is there, waiting at most `timeout` (forever when std::nullopt); an empty result
-  // means nothing came (or a signal was acted on). Throws TerminalLost when the terminal is gone.
-  std::string read_some(std::optional<std::chrono::milliseconds> timeout);
-  // The same, letting signals wait: for the last reads of an end, which no signal interrupts.
-  std::string read_quietly(std::chrono::milliseconds timeout);
-  // Whether bytes are waiting to be read now.
-  bool readable_now();
+  // Writes all bytes; false when the terminal is gone.
+  bool write_all(std::string_view bytes);
+  // Reads what is there once the terminal is readable: empty when nothing was (an interrupted
+  // read), std::nullopt when the terminal is gone.
+  std::optional<std::string> read_ready();
   // Whether a read or a write has found the terminal gone.
   bool lost() const { return lost_; }
 
@@ -81,13 +72,9 @@ class Terminal {
   void record(UndoStep step);
   // Hands the undo as it stands to the crash handler.
   void publish_emergency_restore() const;
-  void apply_output_changes();
-  // Reads what is there once `fd_` is readable; throws TerminalLost when the terminal is gone.
-  std::string read_ready();
-  [[noreturn]] void lose();
+  bool apply_output_changes();
 
   int fd_;
-  SignalWatch& signals_;
   std::optional<termios> saved_;  // the modes as found
   std::optional<termios> raw_;    // the program's modes
   std::vector<UndoStep> undo_;    // in the order the changes were made; run from the back

@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "console/console.hpp"
-#include "host/posix/session.hpp"
+#include "host/run_session.hpp"
 
 namespace {
 

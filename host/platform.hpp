@@ -1,0 +1,138 @@
+#pragma once
+// What a platform supplies to the run loop (host/run_loop): its terminal or console, its key
+// source, its file services and its events. The loop decides; the platform only waits and reports.
+//
+// The contract, for every platform (POSIX, Windows, a web page):
+// - wait() waits for the next thing that happens and says what it was. It calls nothing of the
+//   loop's, draws nothing and throws nothing: a key, a terminal's bytes, a resize, a request to end
+//   or to stop all come back as a Happening, and the loop acts on it. Signal handlers, control
+//   handlers and page callbacks only record what came and wake the wait.
+// - Events recorded before a wait are reported before it blocks, even when its deadline has passed.
+// - The surface draws the pictures the loop hands it; the loop keeps the last one for a repaint.
+// - A platform that cannot block (a web page) waits by giving the page its turn, as ASYNCIFY's
+//   emscripten_sleep() does, between looks at what its callbacks recorded.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "console/console_state.hpp"
+#include "console/file_host.hpp"
+#include "console/host_ports.hpp"
+#include "console/keystroke.hpp"
+#include "host/clock.hpp"
+
+namespace host {
+
+// What one wait found.
+struct Happening {
+  enum class Kind : std::uint8_t {
+    nothing,         // the deadline came first (or a wake that brought nothing)
+    terminal_bytes,  // `bytes` from a terminal: keys and answers, for the key decoder
+    stream_bytes,    // `bytes` of redirected input: each one a character keystroke, untranslated
+    keys,            // `keys` as the platform delivers them whole (a console's key events)
+    input_ended,     // redirected input has no more bytes
+    resized,         // the window has a new size
+    suspend,         // stop, as Ctrl-Z from another shell asks; the terminal is given back meanwhile
+    continued,       // continued after a stop that was not the program's own: take the terminal again
+    end,             // the run ends from outside, with `exit_status`
+    lost,            // the terminal or console went away
+  };
+  Kind kind = Kind::nothing;
+  std::string bytes;
+  std::vector<console::Keystroke> keys;
+  int exit_status = 0;
+
+  static Happening of(Kind kind) {
+    Happening happening;
+    happening.kind = kind;
+    return happening;
+  }
+  static Happening of_bytes(Kind kind, std::string bytes) {
+    Happening happening = of(kind);
+    happening.bytes = std::move(bytes);
+    return happening;
+  }
+  static Happening of_keys(std::vector<console::Keystroke> keys) {
+    Happening happening = of(Kind::keys);
+    happening.keys = std::move(keys);
+    return happening;
+  }
+  static Happening end_of_run(int exit_status) {
+    Happening happening = of(Kind::end);
+    happening.exit_status = exit_status;
+    return happening;
+  }
+};
+
+// What a wait listens for.
+enum class Listen : std::uint8_t {
+  input_and_events,  // keys and every event: the wait for a key
+  events,            // events only, keys stay where they are: the pace of frames, a pause
+  input,             // the terminal's bytes only, events stay recorded: the last answers at the end
+};
+
+// Where the grid is shown.
+class Surface {
+ public:
+  virtual ~Surface() = default;
+  // Draws the picture, only what changed since the last one; false when the surface is gone.
+  virtual bool draw(const console::ConsoleState& state) = 0;
+  // What the surface shows is not known any more: the next picture is drawn whole.
+  virtual void forget_contents() = 0;
+  // The window has a new size, asked of it now: the next picture is drawn whole at that size.
+  virtual void take_new_size() = 0;
+  // The surface draws each picture whole when asked to (synchronised output).
+  virtual void set_synchronized(bool) {}
+};
+
+class Platform {
+ public:
+  // Where the keys come from, which says how the loop reads them.
+  enum class KeyOrigin : std::uint8_t {
+    terminal,  // a terminal's bytes, through the key decoder; the terminal can be asked questions
+    console,   // keystrokes, whole
+    stream,    // redirected input: bytes as characters, read only as they are needed
+  };
+
+  virtual ~Platform() = default;
+
+  virtual console::ConsoleFlags flags() const = 0;
+  virtual KeyOrigin key_origin() const = 0;
+  // The terminal's erase character (Backspace), for the key decoder of terminal keys.
+  virtual std::uint8_t erase_character() const { return 127; }
+  // Where the grid is shown; null when it is shown nowhere.
+  virtual Surface* surface() = 0;
+  virtual console::FileHost& files() = 0;
+
+  // Waits until something happens or `deadline` passes (for ever without one). With a deadline,
+  // redirected input is only looked at, never waited for.
+  virtual Happening wait(std::optional<Clock::time_point> deadline, Listen listen) = 0;
+
+  // What the loop does to the terminal when it acts. Each is false when the terminal is gone.
+  // Sends bytes to the terminal the keys come from (the questions of the start).
+  virtual bool send_to_terminal(std::string_view) { return true; }
+  // Switches the keyboard protocol on until the end, and again after a stop.
+  virtual bool use_keyboard_protocol() { return true; }
+  // Whether the terminal is there to read its last answers from.
+  virtual bool terminal_in_use() const { return false; }
+  // Gives the terminal or console back as it was found; safe to call twice.
+  virtual void give_back() = 0;
+  // Stops the process until it is continued (the terminal already given back).
+  virtual void stop_process() {}
+  // Takes the terminal over again after a stop.
+  virtual bool take_over() { return true; }
+  // Sets the program's modes again, for when someone else may have changed them.
+  virtual bool reassert() { return true; }
+};
+
+// The platform the program is built for, on the process's own streams, its terminal or console
+// taken over. Signals and control events are recorded from before the take-over. Throws
+// console::ProgramEnd when the terminal is gone before the run could start.
+std::unique_ptr<Platform> make_platform();
+
+}  // namespace host

@@ -1,0 +1,166 @@
+#include "host/posix/posix_platform.hpp"
+
+#include <fcntl.h>
+#include <langinfo.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <clocale>
+#include <csignal>
+#include <cstring>
+
+#include "host/render_options.hpp"
+#include "host/run_end.hpp"
+#include "host/terminal_probe.hpp"
+
+namespace host {
+
+namespace {
+
+// Whether the locale's characters are UTF-8, which decides how the glyphs are sent.
+bool utf8_locale() {
+  std::setlocale(LC_CTYPE, "");
+  return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+}
+
+// A wait until `deadline` as poll() takes it: -1 for ever; a very long one is cut to some twelve
+// days, after which the loop waits again.
+int poll_timeout(std::optional<Clock::time_point> deadline) {
+  if (!deadline) return -1;
+  return static_cast<int>(std::min<long long>(milliseconds_until(*deadline).count(), 1 << 30));
+}
+
+}  // namespace
+
+std::unique_ptr<Platform> make_platform() {
+  return std::make_unique<PosixPlatform>();
+}
+
+PosixPlatform::PosixPlatform() {
+  flags_.output_is_console = isatty(1) == 1;
+  flags_.input_is_console = isatty(0) == 1;
+
+  // The grid is shown on standard output's terminal, else on the controlling terminal.
+  if (flags_.output_is_console) {
+    tty_fd_ = 1;
+  } else {
+    tty_fd_ = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    own_tty_fd_ = tty_fd_ >= 0;
+  }
+
+  if (tty_fd_ >= 0) {
+    // Taken over whatever standard input is: keys typed on a terminal that shows the screen are
+    // never echoed on it, even while the keys come from a file.
+    terminal_ = std::make_unique<Terminal>(tty_fd_);
+    // A terminal gone already ends the run before it starts; the members give back what was taken.
+    if (!terminal_->take_over()) end_run(lost_terminal_status);
+    surface_.emplace(*terminal_, render_options(utf8_locale()));
+  }
+  origin_ = flags_.input_is_console && terminal_ ? KeyOrigin::terminal : KeyOrigin::stream;
+}
+
+PosixPlatform::~PosixPlatform() {
+  give_back();
+  if (own_tty_fd_) ::close(tty_fd_);
+}
+
+std::uint8_t PosixPlatform::erase_character() const {
+  return terminal_ ? terminal_->erase_character() : 127;
+}
+
+Happening PosixPlatform::happening_of(int signal) {
+  if (ends_the_run(signal)) return Happening::end_of_run(exit_status_of_signal(signal));
+  switch (signal) {
+    case SIGTSTP:
+      return Happening::of(Happening::Kind::suspend);
+    case SIGCONT:
+      return Happening::of(Happening::Kind::continued);
+    case SIGWINCH:
+      return Happening::of(Happening::Kind::resized);
+    default:
+      return Happening{};
+  }
+}
+
+Happening PosixPlatform::read_keys() {
+  if (origin_ == KeyOrigin::terminal) {
+    std::optional<std::string> bytes = terminal_->read_ready();
+    if (!bytes) return Happening::of(Happening::Kind::lost);
+    return Happening::of_bytes(Happening::Kind::terminal_bytes, std::move(*bytes));
+  }
+  char chunk[4096];
+  for (;;) {
+    const ssize_t n = ::read(0, chunk, sizeof chunk);
+    if (n > 0)
+      return Happening::of_bytes(Happening::Kind::stream_bytes,
+                                 std::string(chunk, static_cast<std::size_t>(n)));
+    if (n < 0 && errno == EINTR) continue;
+    // End of file, or an input that cannot be read any more: there are no more keys.
+    stream_ended_ = true;
+    return Happening::of(Happening::Kind::input_ended);
+  }
+}
+
+Happening PosixPlatform::wait(std::optional<Clock::time_point> deadline, Listen listen) {
+  const bool events = listen != Listen::input;
+  // The descriptor of the keys: the terminal's, else standard input. A pipe may stay silent for
+  // ever, and a signal must still be acted on meanwhile: the wake pipe is polled beside it.
+  int keys_fd = -1;
+  if (listen != Listen::events) {
+    if (origin_ == KeyOrigin::terminal) {
+      keys_fd = terminal_->fd();
+    } else if (listen == Listen::input_and_events && !stream_ended_) {
+      keys_fd = 0;
+    }
+  }
+  const int wake_fd = events ? signals_.wake_fd() : -1;
+  for (;;) {
+    if (events) {
+      if (const std::optional<int> signal = signals_.take_recorded()) return happening_of(*signal);
+    }
+    pollfd fds[2] = {{keys_fd, POLLIN, 0}, {wake_fd, POLLIN, 0}};
+    const int ready = ::poll(fds, 2, poll_timeout(deadline));
+    if (ready < 0) {
+      if (errno == EINTR || errno == EAGAIN) {
+        if (!events && deadline && Clock::now() >= *deadline) return Happening{};
+        continue;
+      }
+      if (keys_fd < 0) return Happening{};
+      return read_keys();  // the read finds out what is wrong with the descriptor
+    }
+    if (wake_fd >= 0 && fds[1].revents != 0) continue;  // a signal: reported at the top
+    if (keys_fd >= 0 && fds[0].revents != 0) return read_keys();
+    if (deadline && Clock::now() >= *deadline) return Happening{};
+  }
+}
+
+bool PosixPlatform::send_to_terminal(std::string_view bytes) {
+  return !terminal_ || terminal_->write_all(bytes);
+}
+
+bool PosixPlatform::use_keyboard_protocol() {
+  if (!terminal_) return true;
+  return terminal_->apply_change(std::string(TerminalProbe::keyboard_protocol_on),
+                                 std::string(TerminalProbe::keyboard_protocol_off),
+                                 std::string(TerminalProbe::keyboard_protocol_again));
+}
+
+bool PosixPlatform::terminal_in_use() const {
+  return terminal_ && terminal_->taken() && !terminal_->lost();
+}
+
+void PosixPlatform::give_back() {
+  if (terminal_) terminal_->give_back();
+}
+
+bool PosixPlatform::take_over() {
+  return !terminal_ || terminal_->take_over();
+}
+
+bool PosixPlatform::reassert() {
+  return !terminal_ || terminal_->reassert();
+}
+
+}  // namespace host

@@ -1,0 +1,175 @@
+#include "host/run_loop.hpp"
+
+#include <cstdint>
+#include <string_view>
+#include <utility>
+
+#include "host/run_end.hpp"
+
+namespace host {
+
+RunLoop::RunLoop(Platform& platform)
+    : platform_(platform), origin_(platform.key_origin()), display_(platform.surface(), *this) {
+  if (origin_ == Platform::KeyOrigin::terminal) {
+    KeyDecoder::Options options;
+    options.erase_character = platform_.erase_character();
+    decoder_.emplace(options);
+    // The answers come in among the keys; nothing waits for them.
+    if (!platform_.send_to_terminal(TerminalProbe::questions)) end_run(lost_terminal_status);
+  } else {
+    // Nobody would read the answers: the terminal is not asked.
+    probe_.give_up();
+  }
+}
+
+void RunLoop::act(Happening happening) {
+  using Kind = Happening::Kind;
+  switch (happening.kind) {
+    case Kind::nothing:
+      break;
+    case Kind::terminal_bytes:
+      if (!decoder_) break;
+      if (!decode(happening.bytes)) end_run(lost_terminal_status);
+      break;
+    case Kind::stream_bytes:
+      for (const char byte : happening.bytes)
+        queue_.push_back(console::Keystroke::character(static_cast<std::uint8_t>(byte)));
+      break;
+    case Kind::keys:
+      queue_.insert(queue_.end(), happening.keys.begin(), happening.keys.end());
+      break;
+    case Kind::input_ended:
+      input_ended_ = true;
+      break;
+    case Kind::resized:
+      display_.resize();
+      break;
+    case Kind::suspend:
+      stop();
+      break;
+    case Kind::continued:
+      // Whoever had the terminal meanwhile may have changed its modes and its picture.
+      if (!platform_.reassert()) end_run(lost_terminal_status);
+      display_.repaint();
+      break;
+    case Kind::end:
+      end_run(happening.exit_status);
+    case Kind::lost:
+      end_run(lost_terminal_status);
+  }
+}
+
+void RunLoop::stop() {
+  // Stopped as by Ctrl-Z: the shell gets its terminal as it gave it; on the return the terminal is
+  // taken again and the whole picture drawn, at the size the window has now.
+  give_back();
+  platform_.stop_process();
+  if (!platform_.take_over()) end_run(lost_terminal_status);
+  display_.resize();
+}
+
+bool RunLoop::decode(std::string_view bytes) {
+  decoder_->feed(bytes, Clock::now());
+  bool terminal_there = true;
+  while (auto reply = decoder_->next_reply()) terminal_there = act_on(*reply) && terminal_there;
+  return terminal_there;
+}
+
+bool RunLoop::act_on(const TerminalReply& reply) {
+  switch (probe_.take(reply)) {
+    case TerminalProbe::Finding::keyboard_protocol:
+      // From now on Escape and the keys that legacy input cannot tell apart come as key reports.
+      return platform_.use_keyboard_protocol();
+    case TerminalProbe::Finding::synchronized_output:
+      display_.set_synchronized(true);
+      return true;
+    case TerminalProbe::Finding::nothing:
+      return true;
+  }
+  return true;
+}
+
+void RunLoop::take_what_is_there() {
+  for (;;) {
+    Happening happening = platform_.wait(Clock::now(), Listen::input_and_events);
+    if (happening.kind == Happening::Kind::nothing) return;
+    const bool from_stream = happening.kind == Happening::Kind::stream_bytes;
+    act(std::move(happening));
+    // Redirected input is read only as far as it is needed: a file of any length, or one without
+    // an end, is never read ahead.
+    if (from_stream) return;
+  }
+}
+
+std::optional<console::Keystroke> RunLoop::next_key() {
+  if (!queue_.empty()) {
+    const console::Keystroke key = queue_.front();
+    queue_.pop_front();
+    return key;
+  }
+  if (decoder_) return decoder_->next(Clock::now());
+  return std::nullopt;
+}
+
+std::optional<console::Keystroke> RunLoop::ready_key() {
+  if (peeked_) return std::exchange(peeked_, std::nullopt);
+  if (queue_.empty() && !input_ended_) take_what_is_there();
+  return next_key();
+}
+
+std::optional<console::Keystroke> RunLoop::wait_key() {
+  for (;;) {
+    if (auto key = ready_key()) return key;
+    if (input_ended_) return std::nullopt;
+    std::optional<Clock::time_point> deadline;
+    if (decoder_) deadline = decoder_->deadline();
+    act(platform_.wait(deadline, Listen::input_and_events));
+  }
+}
+
+bool RunLoop::key_waiting() {
+  if (!peeked_) peeked_ = ready_key();
+  return peeked_.has_value();
+}
+
+void RunLoop::discard_waiting() {
+  // Redirected input is a script: none of its keys is thrown away.
+  if (origin_ == Platform::KeyOrigin::stream) return;
+  peeked_.reset();
+  while (ready_key()) {
+  }
+}
+
+void RunLoop::pause(std::chrono::milliseconds length) {
+  if (origin_ == Platform::KeyOrigin::stream) return;
+  sleep_until(Clock::now() + length);
+}
+
+void RunLoop::sleep_until(Clock::time_point deadline) {
+  for (;;) {
+    Happening happening = platform_.wait(deadline, Listen::events);
+    if (happening.kind == Happening::Kind::nothing && Clock::now() >= deadline) return;
+    act(std::move(happening));
+  }
+}
+
+void RunLoop::settle_answers() {
+  if (!decoder_ || !probe_.awaiting_answers() || !platform_.terminal_in_use()) return;
+  // The answers still on their way are read, so that they do not reach whoever reads the terminal
+  // next; the keys read meanwhile stay queued, and signals wait.
+  const auto deadline = Clock::now() + TerminalProbe::end_wait;
+  while (probe_.awaiting_answers() && Clock::now() < deadline) {
+    Happening happening = platform_.wait(deadline, Listen::input);
+    if (happening.kind == Happening::Kind::lost) break;  // nothing is left to read from
+    if (happening.kind == Happening::Kind::terminal_bytes && !decode(happening.bytes)) break;
+  }
+  // Whatever has not come by now is not awaited again, at a later stop or at the end.
+  probe_.give_up();
+}
+
+void RunLoop::give_back() {
+  settle_answers();
+  platform_.give_back();
+}
+
+}  // namespace host
