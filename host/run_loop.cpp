@@ -119,7 +119,14 @@ std::optional<console::Keystroke> RunLoop::ready_key() {
 
 std::optional<console::Keystroke> RunLoop::wait_key() {
   for (;;) {
-    if (auto key = ready_key()) return key;
+    if (origin_ == Platform::KeyOrigin::stream) {
+      // Redirected input is read when its queued keys are used up, waiting: a pipe whose writer
+      // has gone may still hold bytes that only a read, not a look, finds.
+      if (peeked_) return std::exchange(peeked_, std::nullopt);
+      if (auto key = next_key()) return key;
+    } else if (auto key = ready_key()) {
+      return key;
+    }
     if (input_ended_) return std::nullopt;
     std::optional<Clock::time_point> deadline;
     if (decoder_) deadline = decoder_->deadline();

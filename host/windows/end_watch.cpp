@@ -1,6 +1,5 @@
 #include "host/windows/end_watch.hpp"
 
-#include <algorithm>
 #include <atomic>
 
 #include "host/cursor_sequences.hpp"
@@ -12,21 +11,17 @@ namespace host {
 
 namespace {
 
-// CREATE_WAITABLE_TIMER_HIGH_RESOLUTION, Windows 10 1803 and later; older systems refuse the flag
-// and the waits fall back to the system's tick.
-constexpr DWORD high_resolution_timer = 0x00000002;
-
 // How long the control handler keeps the system from ending the process while the run ends in
 // order; the system allows about five seconds for a closed console.
 constexpr DWORD orderly_end_wait_ms = 4000;
 
-std::atomic<int> end_status{-1};
+std::atomic<int> end_status_value{-1};
 std::atomic<int> ctrl_c_count{0};
 std::atomic<int> ctrl_break_count{0};
 // Manual-reset: once an end is asked for, every wait from then on wakes at once.
-HANDLE end_event = nullptr;
+HANDLE end_requested_event = nullptr;
 // Auto-reset: the handler queued a key.
-HANDLE key_event = nullptr;
+HANDLE key_queued_event = nullptr;
 
 // The published undo. The handler and the filter read it while the program may be publishing a new
 // one: `restore_ready` is cleared while a copy is written and set once it is whole.
@@ -41,22 +36,22 @@ BOOL WINAPI console_control_handler(DWORD event) {
   switch (action.kind) {
     case ConsoleEventAction::Kind::ctrl_c_key:
       ++ctrl_c_count;
-      SetEvent(key_event);
+      SetEvent(key_queued_event);
       return TRUE;
     case ConsoleEventAction::Kind::ctrl_break_key:
       ++ctrl_break_count;
-      SetEvent(key_event);
+      SetEvent(key_queued_event);
       return TRUE;
     case ConsoleEventAction::Kind::end_run: {
       int expected = -1;
-      end_status.compare_exchange_strong(expected, action.exit_status);
-      SetEvent(end_event);
+      end_status_value.compare_exchange_strong(expected, action.exit_status);
+      SetEvent(end_requested_event);
       // The process ends when this handler returns; the run's own end finishes first and ends
       // the process with its status, which ends this thread too. A run that does not come to its
       // end in time still leaves the console as it found it.
       Sleep(orderly_end_wait_ms);
       emergency_restore();
-      ExitProcess(static_cast<UINT>(end_status.load()));
+      ExitProcess(static_cast<UINT>(end_status_value.load()));
     }
     case ConsoleEventAction::Kind::pass_on:
       break;
@@ -92,63 +87,33 @@ void emergency_restore() {
 }
 
 EndWatch::EndWatch() {
-  end_status = -1;
+  end_status_value = -1;
   ctrl_c_count = 0;
   ctrl_break_count = 0;
-  if (!end_event) end_event = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-  if (!key_event) key_event = CreateEventW(nullptr, FALSE, FALSE, nullptr);
-  ResetEvent(end_event);
+  if (!end_requested_event) end_requested_event = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  if (!key_queued_event) key_queued_event = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+  ResetEvent(end_requested_event);
   SetConsoleCtrlHandler(console_control_handler, TRUE);
   previous_filter = SetUnhandledExceptionFilter(crash_filter);
-  timer_ = CreateWaitableTimerExW(nullptr, nullptr, high_resolution_timer, TIMER_ALL_ACCESS);
-  if (!timer_) timer_ = CreateWaitableTimerW(nullptr, TRUE, nullptr);
 }
 
 EndWatch::~EndWatch() {
   SetUnhandledExceptionFilter(previous_filter);
   SetConsoleCtrlHandler(console_control_handler, FALSE);
-  if (timer_) CloseHandle(timer_);
 }
 
-void EndWatch::check_end() const {
-  const int status = end_status.load();
-  if (status >= 0) throw EndRequested{status};
+std::optional<int> EndWatch::end_status() const {
+  const int status = end_status_value.load();
+  if (status < 0) return std::nullopt;
+  return status;
 }
 
-namespace {
-
-// A wait until `deadline` as the wait functions take it; for ever without one.
-DWORD wait_timeout(std::optional<Clock::time_point> deadline) {
-  return deadline ? static_cast<DWORD>(milliseconds_until(*deadline).count()) : INFINITE;
+HANDLE EndWatch::end_event() const {
+  return end_requested_event;
 }
 
-}  // namespace
-
-bool EndWatch::wait_for(HANDLE handle, std::optional<Clock::time_point> deadline) {
-  check_end();
-  const HANDLE handles[] = {end_event, key_event, handle};
-  const DWORD result = WaitForMultipleObjects(3, handles, FALSE, wait_timeout(deadline));
-  check_end();
-  return result == WAIT_OBJECT_0 + 2;
-}
-
-void EndWatch::sleep_until(Clock::time_point deadline) {
-  check_end();
-  if (Clock::now() >= deadline) return;
-  if (timer_) {
-    // Relative due time in units of 100 ns, negative.
-    const auto left = std::chrono::duration_cast<std::chrono::nanoseconds>(deadline - Clock::now());
-    LARGE_INTEGER due;
-    due.QuadPart = -std::max<long long>(left.count() / 100, 1);
-    if (SetWaitableTimer(timer_, &due, 0, nullptr, nullptr, FALSE)) {
-      const HANDLE handles[] = {end_event, timer_};
-      WaitForMultipleObjects(2, handles, FALSE, INFINITE);
-      check_end();
-      return;
-    }
-  }
-  WaitForSingleObject(end_event, wait_timeout(deadline));
-  check_end();
+HANDLE EndWatch::key_event() const {
+  return key_queued_event;
 }
 
 int EndWatch::take_ctrl_c() {

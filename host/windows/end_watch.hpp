@@ -1,25 +1,19 @@
 #pragma once
 // The console's control events and the process's crashes, watched for the whole run. The control
 // handler runs on a thread of its own that the system starts: it only records what came and wakes
-// the program's waits through an event; the program acts on it where it waits (for a key, for the
-// next frame), as the POSIX host does with signals. A closed console or a log-off ends the run in
-// order: the waits throw EndRequested, the files are closed and the console is given back, and the
-// handler keeps the system from ending the process meanwhile. A crash gives the console back at
-// once from the unhandled-exception filter, from a copy of the undo kept ready, and ends as it
-// would have.
+// the platform's wait through an event; the wait reports it to the run loop, which acts on it, as
+// the POSIX host does with signals. A closed console or a log-off ends the run in order: the files
+// are closed and the console is given back while the handler keeps the system from ending the
+// process; only a run that does not come to its end in time is ended by the handler, after the
+// emergency restore. A crash gives the console back at once from the unhandled-exception filter,
+// from a copy of the undo kept ready, and ends as it would have.
 
 #include <cstdint>
 #include <optional>
 
-#include "host/clock.hpp"
 #include "host/windows/win32.hpp"
 
 namespace host {
-
-// The run ends from outside (the console closed, the user logged off) with this status.
-struct EndRequested {
-  int exit_status;
-};
 
 // What the crash filter and a handler left waiting too long give back: plain values and handles,
 // readable from any thread without a lock once published.
@@ -43,14 +37,12 @@ class EndWatch {
   EndWatch(const EndWatch&) = delete;
   EndWatch& operator=(const EndWatch&) = delete;
 
-  // Throws EndRequested once an end from outside was recorded.
-  void check_end() const;
-  // Waits until `handle` is signalled (true) or `deadline` (false; for ever without one), waking for
-  // an end from outside (thrown) and for a key that the control handler queued (false).
-  bool wait_for(HANDLE handle, std::optional<Clock::time_point> deadline);
-  // Lets time pass until `deadline`, waking only for an end from outside; with a high-resolution
-  // timer where the system has one, so that a frame waits its 16.7 ms and not the next tick.
-  void sleep_until(Clock::time_point deadline);
+  // The status of the end from outside that was recorded, if one was.
+  std::optional<int> end_status() const;
+  // Signalled once an end from outside is recorded, and from then on.
+  HANDLE end_event() const;
+  // Signalled when the control handler queued a key.
+  HANDLE key_event() const;
 
   // The keys that the control handler took: Ctrl-C and Ctrl-Break, counted since the last call.
   int take_ctrl_c();
@@ -59,9 +51,6 @@ class EndWatch {
   // The copy of the undo that the crash filter gives back; cleared once the console is given back.
   static void publish_restore(const ConsoleRestore& restore);
   static void clear_restore();
-
- private:
-  HANDLE timer_ = nullptr;
 };
 
 // Gives the console back from the published copy: safe on any thread, also inside a crash.

@@ -103,8 +103,8 @@ void WindowsConsole::give_back() {
   vt_ = false;
 }
 
-void WindowsConsole::write_utf8(std::string_view bytes) {
-  if (bytes.empty()) return;
+bool WindowsConsole::write_utf8(std::string_view bytes) {
+  if (bytes.empty()) return true;
   // Written as UTF-16, which every console takes whatever its code page.
   const int length =
       MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
@@ -114,10 +114,11 @@ void WindowsConsole::write_utf8(std::string_view bytes) {
   DWORD left = static_cast<DWORD>(wide_.size());
   while (left > 0) {
     DWORD written = 0;
-    if (!WriteConsoleW(output_, next, left, &written, nullptr) || written == 0) throw ConsoleLost{};
+    if (!WriteConsoleW(output_, next, left, &written, nullptr) || written == 0) return false;
     next += written;
     left -= written;
   }
+  return true;
 }
 
 WindowsConsole::Window WindowsConsole::window() const {

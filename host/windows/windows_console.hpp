@@ -12,10 +12,6 @@
 
 namespace host {
 
-// The console went away (its window closed under the program, a write that cannot be made): the
-// run ends in order.
-struct ConsoleLost {};
-
 class WindowsConsole {
  public:
   // The console's input (INVALID_HANDLE_VALUE when standard input is not the console) and output
@@ -38,8 +34,8 @@ class WindowsConsole {
   HANDLE input() const { return input_; }
   HANDLE output() const { return output_; }
 
-  // Writes UTF-8 text to the console; throws ConsoleLost when it cannot.
-  void write_utf8(std::string_view bytes);
+  // Writes UTF-8 text to the console; false when it cannot (its window closed under the program).
+  bool write_utf8(std::string_view bytes);
   // The console's window (not its buffer): its top-left cell in the buffer, its rows and columns;
   // 25 by 80 at the buffer's start when it cannot tell.
   struct Window {

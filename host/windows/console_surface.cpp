@@ -1,67 +1,44 @@
-#include "host/windows/console_display.hpp"
+#include "host/windows/console_surface.hpp"
 
-#include <cstdlib>
-#include <cstring>
+#include "host/render_options.hpp"
 
 namespace host {
 
-namespace {
-
-// The glyphs go out as UTF-16, which every console shows. The colours are the console's 16, as the
-// cell-by-cell output has them, so that they follow the colour scheme the user chose; COLORTERM asks
-// for the exact VGA palette as on the POSIX host.
-RenderOptions vt_render_options() {
-  RenderOptions options;
-  options.utf8 = true;
-  const char* colorterm = std::getenv("COLORTERM");
-  options.truecolor =
-      colorterm && (std::strcmp(colorterm, "truecolor") == 0 || std::strcmp(colorterm, "24bit") == 0);
-  return options;
-}
-
-}  // namespace
-
-ConsoleDisplay::ConsoleDisplay(WindowsConsole& console, EndWatch& watch)
-    : console_(console), watch_(watch), renderer_(vt_render_options()) {
+// The glyphs go out as UTF-16, which every console shows, so the renderer's UTF-8 is always wanted.
+// The colours are the console's 16, as the cell-by-cell output has them, so that they follow the
+// colour scheme the user chose, unless COLORTERM asks for the exact VGA palette.
+ConsoleSurface::ConsoleSurface(WindowsConsole& console) : console_(console), renderer_(render_options(true)) {
   const auto [rows, columns] = console_.window_size();
   renderer_.set_terminal_size(rows, columns);
   renderer_.assume_cursor_hidden();
 }
 
-void ConsoleDisplay::present(const console::ConsoleState& state) {
-  shown_ = state;
-  if (!console_.vt()) {
-    present_cells(state);
-    return;
-  }
-  const std::string bytes = renderer_.render(state);
-  console_.write_utf8(bytes);
+bool ConsoleSurface::draw(const console::ConsoleState& state) {
+  if (!console_.vt()) return draw_cells(state);
+  return console_.write_utf8(renderer_.render(state));
 }
 
-void ConsoleDisplay::present_frame(const console::ConsoleState& state) {
-  // A frame waits for the display's next refresh, as a screen with a retrace would show it.
-  watch_.sleep_until(last_frame_ + frame_interval);
-  last_frame_ = Clock::now();
-  present(state);
+void ConsoleSurface::forget_contents() {
+  renderer_.invalidate();
+  cells_.clear();
+  written_.reset();
 }
 
-void ConsoleDisplay::resize() {
+void ConsoleSurface::take_new_size() {
   const auto [rows, columns] = console_.window_size();
   renderer_.set_terminal_size(rows, columns);
   cells_.clear();
   written_.reset();
-  if (!shown_) return;
-  const console::ConsoleState picture = *shown_;
-  present(picture);
 }
 
-void ConsoleDisplay::present_cells(const console::ConsoleState& state) {
-  // The exit screen presents each frame twice (after the frame, and when it polls the keyboard); on
-  // a console each question is a call into the console's host, so an unchanged picture makes none.
+bool ConsoleSurface::draw_cells(const console::ConsoleState& state) {
+  // A picture is often presented again unchanged (the exit screen polls the keyboard after each
+  // frame, and the keyboard presents before it looks); on a console each question is a call into
+  // the console's host, so an unchanged picture makes none.
   if (written_ && written_->cells == state.cells && written_->cursor_visible == state.cursor_visible &&
       written_->cursor_shape == state.cursor_shape && written_->cursor_row == state.cursor_row &&
       written_->cursor_column == state.cursor_column) {
-    return;
+    return true;
   }
   written_ = state;
   const HANDLE output = console_.output();
@@ -82,7 +59,7 @@ void ConsoleDisplay::present_cells(const console::ConsoleState& state) {
     if (!WriteConsoleOutputW(output, buffer.data(),
                              COORD{static_cast<SHORT>(columns), static_cast<SHORT>(rows)}, COORD{0, 0},
                              &region)) {
-      throw ConsoleLost{};
+      return false;
     }
     cells_ = std::move(cells);
     rows_ = rows;
@@ -108,6 +85,7 @@ void ConsoleDisplay::present_cells(const console::ConsoleState& state) {
     SetConsoleCursorPosition(output, at);
     cursor_at_ = at;
   }
+  return true;
 }
 
 }  // namespace host
