@@ -1,0 +1,246 @@
+// The run loop on a scripted platform: each happening a wait reports is acted on by the loop, in
+// the order reported, and the ends from outside end the run with their status, the files closed.
+
+#include "host/run_loop.hpp"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <ostream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "console/console.hpp"
+#include "console/failure.hpp"
+#include "host/platform.hpp"
+#include "tests/support/counting_files.hpp"
+#include "tests/support/temp_dir.hpp"
+
+namespace {
+
+using console::Keystroke;
+using host::Happening;
+using host::Listen;
+using host::Platform;
+using Kind = Happening::Kind;
+
+// What the loop asked of the platform and its surface, in order.
+using Log = std::vector<std::string>;
+
+class LoggingSurface final : public host::Surface {
+ public:
+  explicit LoggingSurface(Log& log) : log_(log) {}
+  bool draw(const console::ConsoleState&) override {
+    log_.push_back("draw");
+    return !gone;
+  }
+  void forget_contents() override { log_.push_back("forget"); }
+  void take_new_size() override { log_.push_back("new size"); }
+  void set_synchronized(bool on) override { log_.push_back(on ? "synchronized" : "not synchronized"); }
+  bool gone = false;
+
+ private:
+  Log& log_;
+};
+
+// Hands each scripted happening to the first wait that listens for it.
+class ScriptedPlatform final : public Platform {
+ public:
+  ScriptedPlatform(KeyOrigin origin, std::vector<Happening> script)
+      : origin_(origin), script_(script.begin(), script.end()) {}
+
+  console::ConsoleFlags flags() const override { return {true, true}; }
+  KeyOrigin key_origin() const override { return origin_; }
+  host::Surface* surface() override { return &screen; }
+  console::FileHost& files() override { return files_; }
+
+  Happening wait(std::optional<host::Clock::time_point> deadline, Listen listen) override {
+    if (!script_.empty() && listens_for(listen, script_.front().kind)) {
+      Happening next = std::move(script_.front());
+      script_.pop_front();
+      return next;
+    }
+    if (!deadline) {
+      ADD_FAILURE() << "a wait for ever, with nothing left in the script";
+      return Happening::end_of_run(99);
+    }
+    std::this_thread::sleep_until(*deadline);
+    return Happening{};
+  }
+
+  bool send_to_terminal(std::string_view bytes) override {
+    log.push_back("send " + std::string(bytes));
+    return true;
+  }
+  bool use_keyboard_protocol() override {
+    log.push_back("keyboard protocol");
+    return true;
+  }
+  void give_back() override { log.push_back("give back"); }
+  void stop_process() override { log.push_back("stop"); }
+  bool take_over() override {
+    log.push_back("take over");
+    return true;
+  }
+  bool reassert() override {
+    log.push_back("reassert");
+    return true;
+  }
+
+  bool script_done() const { return script_.empty(); }
+
+  Log log;
+  LoggingSurface screen{log};
+  testing_support::CountingFiles files_;
+
+ private:
+  static bool listens_for(Listen listen, Kind kind) {
+    const bool input = kind == Kind::terminal_bytes || kind == Kind::stream_bytes || kind == Kind::keys ||
+                       kind == Kind::input_ended;
+    switch (listen) {
+      case Listen::input_and_events:
+        return true;
+      case Listen::events:
+        return !input;
+      case Listen::input:
+        return kind == Kind::terminal_bytes;
+    }
+    return false;
+  }
+
+  KeyOrigin origin_;
+  std::deque<Happening> script_;
+};
+
+Happening key(char c) {
+  return Happening::of_keys({Keystroke::character(static_cast<std::uint8_t>(c))});
+}
+
+struct EventCase {
+  const char* name;
+  Happening event;
+  Log after_the_picture;  // what the loop does about the event, the first picture drawn
+};
+
+void PrintTo(const EventCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class RunLoopEvents : public testing::TestWithParam<EventCase> {};
+
+TEST_P(RunLoopEvents, AreActedOnWhileAKeyIsAwaited) {
+  ScriptedPlatform platform(Platform::KeyOrigin::console, {GetParam().event, key('a')});
+  host::RunLoop loop(platform);
+  loop.display().present(console::ConsoleState{});
+  platform.log.clear();
+
+  EXPECT_EQ(loop.wait_key(), Keystroke::character('a'));
+  EXPECT_EQ(platform.log, GetParam().after_the_picture);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachEvent, RunLoopEvents,
+    testing::Values(EventCase{"resize", Happening::of(Kind::resized), {"new size", "forget", "draw"}},
+                    EventCase{"stop_and_return",
+                              Happening::of(Kind::suspend),
+                              {"give back", "stop", "take over", "new size", "forget", "draw"}},
+                    EventCase{"continued", Happening::of(Kind::continued), {"reassert", "forget", "draw"}},
+                    EventCase{"nothing", Happening{}, {}}),
+    [](const testing::TestParamInfo<EventCase>& info) { return std::string(info.param.name); });
+
+struct EndCase {
+  const char* name;
+  Happening end;
+  int status;
+};
+
+void PrintTo(const EndCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class RunLoopEnds : public testing::TestWithParam<EndCase> {};
+
+TEST_P(RunLoopEnds, EndTheRunWithTheirStatusAndTheFilesClosed) {
+  testing_support::TempDir dir(true);
+  ScriptedPlatform platform(Platform::KeyOrigin::console, {GetParam().end});
+  host::RunLoop loop(platform);
+  struct NoOutput final : console::StandardOutput {
+    void write(std::string_view) override {}
+  } out;
+  console::Console con(console::HostPorts{loop.display(), loop, out, platform.files(), platform.flags()});
+
+  const int status = con.run([](console::Console& c) {
+    c.open_binary("zorbl.cfg", 1);
+    c.read_key();
+    ADD_FAILURE() << "the key wait came back";
+  });
+
+  EXPECT_EQ(status, GetParam().status);
+  EXPECT_EQ(platform.files_.opens(), 1);
+  EXPECT_EQ(platform.files_.open_count(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(EachEnd, RunLoopEnds,
+                         testing::Values(EndCase{"hang_up", Happening::end_of_run(129), 129},
+                                         EndCase{"terminate", Happening::end_of_run(143), 143},
+                                         EndCase{"lost_terminal", Happening::of(Kind::lost), 1}),
+                         [](const testing::TestParamInfo<EndCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+TEST(RunLoop, ASurfaceThatIsGoneEndsTheRunAsALostTerminal) {
+  ScriptedPlatform platform(Platform::KeyOrigin::console, {});
+  host::RunLoop loop(platform);
+  platform.screen.gone = true;
+  try {
+    loop.display().present(console::ConsoleState{});
+    FAIL() << "the picture was taken";
+  } catch (const console::ProgramEnd& end) {
+    EXPECT_EQ(end.exit_status, 1);
+  }
+}
+
+TEST(RunLoop, TheTerminalsAnswersAreActedOnAndNeverKeys) {
+  ScriptedPlatform platform(Platform::KeyOrigin::terminal,
+                            {Happening::of_bytes(Kind::terminal_bytes, "\x1b[?0u\x1b[?2026;2$y"),
+                             Happening::of_bytes(Kind::terminal_bytes, "\x1b[?62;22cx")});
+  host::RunLoop loop(platform);
+
+  EXPECT_EQ(loop.wait_key(), Keystroke::character('x'));
+  EXPECT_EQ(platform.log, (Log{"send " + std::string(host::TerminalProbe::questions), "keyboard protocol",
+                               "synchronized"}));
+  // Every answer came: the end does not wait for more.
+  platform.log.clear();
+  loop.give_back();
+  EXPECT_EQ(platform.log, Log{"give back"});
+}
+
+TEST(RunLoop, RedirectedInputIsItsBytesUntilItEnds) {
+  ScriptedPlatform platform(Platform::KeyOrigin::stream, {Happening::of_bytes(Kind::stream_bytes, "a\x1b"),
+                                                          Happening::of(Kind::input_ended)});
+  host::RunLoop loop(platform);
+  EXPECT_TRUE(platform.log.empty()) << "a stream is asked nothing";
+
+  EXPECT_EQ(loop.wait_key(), Keystroke::character('a'));
+  // A script's keys are never thrown away, and a pause does not hold it up.
+  loop.discard_waiting();
+  loop.pause(std::chrono::hours{1});
+  EXPECT_EQ(loop.wait_key(), Keystroke::character(0x1b));
+  EXPECT_EQ(loop.wait_key(), std::nullopt);
+  EXPECT_EQ(loop.wait_key(), std::nullopt);
+  EXPECT_TRUE(platform.script_done());
+}
+
+TEST(RunLoop, AResizeDuringTheWaitForTheNextFrameRepaintsTheLastOne) {
+  // The first frame is not held up (no frame came before it); the resize comes during the wait
+  // for the second.
+  ScriptedPlatform platform(Platform::KeyOrigin::console, {Happening{}, Happening::of(Kind::resized)});
+  host::RunLoop loop(platform);
+  console::ConsoleState frame{};
+  loop.display().present_frame(frame);
+  loop.display().present_frame(frame);
+  EXPECT_EQ(platform.log, (Log{"draw", "new size", "forget", "draw", "draw"}));
+}
+
+}  // namespace
