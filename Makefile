@@ -146,9 +146,11 @@ test-aarch64: aarch64 $(BUILD)/build.ninja
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -L aarch64 -E 'EndingSignalDuringAnEdit.*/RTMIN'
 
 # The benchmarks, in a build of their own: one table of our figures beside the peers'.
-bench:
-	@scripts/install-deps libncurses-dev libbenchmark-dev
-	cmake -S . -B $(BENCH_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZORBL_BENCH=ON -DZORBL_TESTS=OFF $(DEVELOPER_OPTIONS)
+# The Windows rows run the cross-built program under wine.
+bench: windows
+	@scripts/install-deps libncurses-dev libbenchmark-dev $(WINDOWS_TEST_DEPS)
+	cmake -S . -B $(BENCH_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZORBL_BENCH=ON -DZORBL_TESTS=OFF \
+	  -DZORBL_WINDOWS_BUILD=$(abspath $(WINDOWS_BUILD)) $(DEVELOPER_OPTIONS)
 	cmake --build $(BENCH_BUILD)
 	$(BENCH_BUILD)/bench/zorbl-bench
 

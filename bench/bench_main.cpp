@@ -28,6 +28,7 @@
 #include "bench/renderer_bench.hpp"
 #include "bench/results_table.hpp"
 #include "bench/terminal_bench.hpp"
+#include "bench/windows_bench.hpp"
 
 namespace {
 
@@ -208,6 +209,34 @@ int main(int argc, char** argv) {
     rows.push_back({"Processor while the exit screen animates, % of a core", "n/a: no exit screen", "n/a",
                     "–", "< 2 %", Verdict::none});
   }
+
+  // The Windows program under wine, where the build names one (make bench builds it).
+#ifdef ZORBL_WINDOWS_EXE
+  progress("the Windows program's exit screen under wine, " + fixed(options.cpu_seconds, 0) + " s");
+  bench::WindowsFigures windows;
+  try {
+    windows = bench::measure_windows_exit_screen(
+        {ZORBL_WINE, ZORBL_WINE_PREFIX_TOOL, ZORBL_WINDOWS_EXE, ZORBL_SAMPLE_CFG, ZORBL_BENCH_WORK},
+        options.cpu_seconds);
+  } catch (const std::exception& e) {
+    windows.note = e.what();
+  }
+  if (windows.measured) {
+    rows.push_back({"Windows under wine: processor while the exit screen animates " +
+                        fixed(windows.window_s, 0) + " s, % of a core: program / wineserver / wine's console",
+                    fixed(windows.program_percent, 2) + " / " + fixed(windows.wineserver_percent, 2) + " / " +
+                        fixed(windows.console_percent, 2),
+                    "–", "–", "– (none set)", Verdict::none});
+    rows.push_back({"Windows under wine: bytes to the terminal while the exit screen animates, KB/s",
+                    fixed(windows.bytes_per_second / 1000, 1), "–", "–", "– (none set)", Verdict::none});
+  } else {
+    rows.push_back({"Windows under wine: the exit screen", "n/a: " + windows.note, "–", "–", "– (none set)",
+                    Verdict::none});
+  }
+#else
+  rows.push_back({"Windows under wine: the exit screen", "n/a: no Windows build (make bench builds one)", "–",
+                  "–", "– (none set)", Verdict::none});
+#endif
 
   progress("number scan: Google Benchmark, " + std::to_string(options.repetitions) + " repetitions");
   const bench::ScanTimes scan = bench::time_number_scan(options.repetitions);
