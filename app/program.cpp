@@ -15,6 +15,7 @@
 #include "host/enter_directory.hpp"
 #include "host/error_output.hpp"
 #include "host/run_session.hpp"
+#include "host/window_hold.hpp"
 
 #ifndef ZORBL_VERSION
 #error "ZORBL_VERSION is set by the build"
@@ -65,12 +66,19 @@ bool enter(const std::string& argument) {
   return false;
 }
 
+// An end before the screen, with its message written: where the console window closes with the
+// program (a double-click in Explorer), the message waits for a key.
+int end_before_screen(int status) {
+  if (status != 0) host::hold_window_for_message();
+  return status;
+}
+
 int run_editor() {
   if (!host::console_can_show_screen()) {
     write_error(
         "zorbl-edit: the editor needs a terminal that can show its screen, and this one cannot place "
         "the cursor; --show and --set work without one\n");
-    return status_failure;
+    return end_before_screen(status_failure);
   }
   return host::run_session([](console::Console& con) { editor::run_main_menu(con); });
 }
@@ -81,7 +89,7 @@ int run_program(std::span<const std::string> arguments) {
   const auto parsed = parse_command_line(arguments);
   if (const auto* fault = std::get_if<UsageError>(&parsed)) {
     write_error("zorbl-edit: " + fault->message + "; try 'zorbl-edit --help'\n");
-    return status_usage;
+    return end_before_screen(status_usage);
   }
   const Command& command = std::get<Command>(parsed);
   switch (command.action) {
@@ -92,12 +100,12 @@ int run_program(std::span<const std::string> arguments) {
     default:
       break;
   }
-  if (command.directory && !enter(*command.directory)) return status_failure;
+  if (command.directory && !enter(*command.directory)) return end_before_screen(status_failure);
   switch (command.action) {
     case Command::Action::show:
-      return finish(show_settings());
+      return end_before_screen(finish(show_settings()));
     case Command::Action::set:
-      return finish(set_settings(command.assignments));
+      return end_before_screen(finish(set_settings(command.assignments)));
     default:
       return run_editor();
   }

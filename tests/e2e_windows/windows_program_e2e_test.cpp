@@ -255,6 +255,20 @@ TEST_F(WindowsProgram, KeysFromAWindowsTextFileEndAtTheLineFeedAfterTheFirstLine
       << "the second line is not read";
 }
 
+// A message before the screen waits for a key only in a console window made for the program alone
+// (a double-click in Explorer). Wine's console on a Unix terminal has the program alone on it too,
+// but it is the terminal, which stays: the program ends at once. (Wine makes no console a program can
+// read from for CREATE_NEW_CONSOLE without a display, so the wait itself is tested through its
+// decision, host/windows/console_ownership.)
+TEST_F(WindowsProgram, AUsageErrorOnTheTerminalEndsWithoutWaitingForAKey) {
+  testing_support::PtyOptions run = options();
+  run.arguments.push_back("--bogus");
+  PtySession session(run);
+  EXPECT_EQ(session.wait_exit(wine_timeout), ExitStatus::exit_code(2));
+  EXPECT_FALSE(some_row_holds(session.screen(), "Press a key")) << session.screen().row_text(1);
+  EXPECT_TRUE(some_row_holds(session.screen(), "unknown option '--bogus'"));
+}
+
 TEST_F(WindowsProgram, AWindowSmallerThanTheGridShowsWhatFitsAndTheSizeItNeeds) {
   // Wine's console takes the terminal's size at its start and does not follow a resize later (it
   // sends no window size event), so the smaller window is one from the start; a resize while the
