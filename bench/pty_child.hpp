@@ -1,7 +1,9 @@
 #pragma once
-// A program run on a pseudo-terminal of 80x25 for the benchmarks: its output is read from the
-// master, counted, and fed into an emulated terminal (libvterm) whose answers go back to the
-// program as a terminal's would; keys are written on the master.
+// A benchmarked program on a pseudo-terminal of 80x25, run by the tests' runner (PtyProgram) as a
+// terminal window runs its shell: the program leads its own session, started by one fork, so that a
+// start-up time counts no shell. Its output is counted and fed into an emulated terminal (libvterm)
+// whose answers go back to the program as a terminal's would; keys are written on the master. What
+// it adds is the clock: when a picture was complete, when a key was sent.
 
 #include <sys/resource.h>
 #include <sys/types.h>
@@ -13,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "tests/support/pty_program.hpp"
 #include "tests/support/vterm_screen.hpp"
 
 namespace bench {
@@ -31,50 +34,38 @@ struct Launch {
 
 class PtyChild {
  public:
-  // Forks and executes the program with a pseudo-terminal of 80x25 as its three streams.
+  // Forks and executes the program with a pseudo-terminal of 80x25 as its three streams; the
+  // program is killed and reaped, if it still runs, when the PtyChild goes.
   explicit PtyChild(const Launch& launch);
-  // Kills the program if it still runs, and reaps it.
-  ~PtyChild();
-  PtyChild(const PtyChild&) = delete;
-  PtyChild& operator=(const PtyChild&) = delete;
 
-  pid_t pid() const { return pid_; }
+  pid_t pid() const { return program_.pid(); }
   // Just before the fork.
-  Clock::time_point started() const { return started_; }
+  Clock::time_point started() const { return program_.started(); }
 
   // Reads until `done` holds for the emulated screen after a read, or `timeout` passes; gives the
   // time at which the read that completed it returned.
   std::optional<Clock::time_point> read_until(const std::function<bool(const Screen&)>& done,
                                               std::chrono::milliseconds timeout);
-  // Reads until `deadline`, or until the program closes the terminal.
+  // Reads until `deadline`, or until the program has ended.
   void read_for_until(Clock::time_point deadline);
   // Reads until nothing arrives for `quiet`.
   void read_until_quiet(std::chrono::milliseconds quiet);
   // Writes keys on the master; gives the time just before the write.
   Clock::time_point send(std::string_view keys);
 
-  // Reads until the program has ended (or `timeout`), then reaps it: its exit status, or nullopt.
+  // Reads until the program has ended (or `timeout`), then reaps it: its exit status (128 + the
+  // signal for a program killed by one), or nullopt.
   std::optional<int> finish(std::chrono::milliseconds timeout);
   // The resources the program used, once finished.
-  const rusage& usage() const { return usage_; }
+  const rusage& usage() const { return program_.usage(); }
 
-  const std::string& output() const { return output_; }
-  const Screen& screen() const { return screen_; }
-  bool closed() const { return closed_; }
+  const std::string& output() const { return program_.terminal_output(); }
+  const Screen& screen() const { return program_.screen(); }
+  // Whether the program has ended.
+  bool closed() { return program_.ended(); }
 
  private:
-  // One read of what is there, waiting at most `timeout`; false when nothing came.
-  bool read_once(std::chrono::milliseconds timeout);
-
-  pid_t pid_ = -1;
-  int master_ = -1;
-  bool closed_ = false;
-  bool reaped_ = false;
-  bool synchronised_output_ = false;
-  Clock::time_point started_{};
-  std::string output_;
-  Screen screen_{25, 80};
-  rusage usage_{};
+  testing_support::PtyProgram program_;
 };
 
 // Processor time the process has used so far, from /proc (the scheduler's nanoseconds where the

@@ -17,11 +17,11 @@
 #include <thread>
 #include <vector>
 
-#include "tools/screenshots/pty_program.hpp"
+#include "tools/screenshots/recorded_program.hpp"
 #include "tools/screenshots/svg_picture.hpp"
 
 namespace fs = std::filesystem;
-using screenshots::PtyProgram;
+using screenshots::RecordedProgram;
 using screenshots::VtermScreen;
 
 namespace {
@@ -29,7 +29,7 @@ namespace {
 struct Scene {
   std::string file;
   std::string title;
-  std::function<void(PtyProgram&)> play;  // types the keys and waits until the screen is ready
+  std::function<void(RecordedProgram&)> play;  // types the keys and waits until the screen is ready
 };
 
 std::function<bool(const VtermScreen&)> row_shows(int row, std::string text) {
@@ -46,14 +46,14 @@ std::function<bool(const VtermScreen&)> screen_shows(std::string text) {
   };
 }
 
-void at_menu(PtyProgram& program) {
+void at_menu(RecordedProgram& program) {
   program.wait_until(row_shows(11, "Select an option (enter to quit):"), "the main menu");
 }
 
 // Chooses an option and types a value at its prompt, without Enter.
-std::function<void(PtyProgram&)> editor_with(std::string option, int prompt_row, std::string prompt,
-                                             std::string typed) {
-  return [=](PtyProgram& program) {
+std::function<void(RecordedProgram&)> editor_with(std::string option, int prompt_row, std::string prompt,
+                                                  std::string typed) {
+  return [=](RecordedProgram& program) {
     at_menu(program);
     program.send(option);
     program.wait_until(row_shows(prompt_row, prompt), "the prompt " + prompt);
@@ -64,7 +64,7 @@ std::function<void(PtyProgram&)> editor_with(std::string option, int prompt_row,
 
 // The star border runs by itself: the program is stopped at a frame whose first star stands in
 // column 1, so that the picture is the same every time it is drawn.
-void exit_screen_frame(PtyProgram& program) {
+void exit_screen_frame(RecordedProgram& program) {
   at_menu(program);
   program.send("\r");
   program.wait_until(screen_shows("Board Name"), "the exit screen");
@@ -87,13 +87,13 @@ std::vector<Scene> scenes() {
       {"race-type.svg", "zorbl-edit: the race type editor, 2 (bonus) typed",
        editor_with("4", 4, "(1-2):", "2")},
       {"refusal.svg", "zorbl-edit: track 9 refused",
-       [](PtyProgram& program) {
+       [](RecordedProgram& program) {
          editor_with("1", 1, "(1-5):", "9")(program);
          program.send("\r");
          program.wait_until(screen_shows("Try again!"), "the refusal");
        }},
       {"fatal-report.svg", "zorbl-edit: % on the menu ends the run with a fatal report",
-       [](PtyProgram& program) {
+       [](RecordedProgram& program) {
          at_menu(program);
          program.send("%");
          program.wait_until(screen_shows("Hit any key to return to system"), "the closing prompt");
@@ -137,7 +137,7 @@ int main(int argc, char** argv) {
     try {
       GameDirectory directory(sample);
       // A UTF-8 terminal of 16 colours, as most are; no COLORTERM, so the colours are the ANSI ones.
-      PtyProgram run(program, directory.path(), {{"TERM", "xterm-256color"}, {"LANG", "C.UTF-8"}});
+      RecordedProgram run(program, directory.path(), {{"TERM", "xterm-256color"}, {"LANG", "C.UTF-8"}});
       scene.play(run);
       std::ofstream(output / scene.file, std::ios::binary)
           << screenshots::svg_picture(run.screen(), scene.title);

@@ -1,8 +1,7 @@
 #pragma once
-// A program run on a pseudo-terminal of its own, its output fed into an emulated terminal, and the
-// terminal's answers to its questions sent back to it, as a real terminal would.
-
-#include <sys/types.h>
+// The program whose screens are drawn, on a pseudo-terminal of its own (the tests' runner,
+// PtyProgram), its output fed into an emulated terminal and the terminal's answers to its
+// questions sent back to it, as a real terminal would.
 
 #include <chrono>
 #include <filesystem>
@@ -11,26 +10,27 @@
 #include <string>
 #include <string_view>
 
+#include "tests/support/pty_program.hpp"
 #include "tests/support/vterm_screen.hpp"
 
 namespace screenshots {
 
 using testing_support::VtermScreen;
 
-class PtyProgram {
+class RecordedProgram {
  public:
   using Duration = std::chrono::milliseconds;
 
   // Starts `program` in `directory` with exactly `environment`, on a terminal of rows x columns.
-  PtyProgram(const std::filesystem::path& program, const std::filesystem::path& directory,
-             const std::map<std::string, std::string>& environment, int rows = 25, int columns = 80);
-  // Ends the program if it still runs.
-  ~PtyProgram();
-  PtyProgram(const PtyProgram&) = delete;
-  PtyProgram& operator=(const PtyProgram&) = delete;
+  RecordedProgram(const std::filesystem::path& program, const std::filesystem::path& directory,
+                  const std::map<std::string, std::string>& environment, int rows = 25, int columns = 80);
+  // Ends the program if it still runs: SIGTERM, on which it gives its terminal back.
+  ~RecordedProgram();
+  RecordedProgram(const RecordedProgram&) = delete;
+  RecordedProgram& operator=(const RecordedProgram&) = delete;
 
   // Bytes as the terminal sends them for typed keys.
-  void send(std::string_view bytes);
+  void send(std::string_view bytes) { program_.send(bytes); }
   // Reads the program's output until `holds` is true of the screen; throws std::runtime_error,
   // naming `what` and showing the screen, when it is not within `timeout`.
   void wait_until(const std::function<bool(const VtermScreen&)>& holds, std::string_view what,
@@ -40,21 +40,10 @@ class PtyProgram {
   void pause();
   void resume();
 
-  const VtermScreen& screen() const { return screen_; }
+  const VtermScreen& screen() const { return program_.screen(); }
 
  private:
-  // Reads what is there, waiting at most `timeout` for the first bytes; false once the program's
-  // side of the terminal is closed.
-  bool pump(Duration timeout);
-  void end();
-
-  VtermScreen screen_;
-  pid_t pid_ = -1;
-  int master_fd_ = -1;
-  bool running_ = false;
+  testing_support::PtyProgram program_;
 };
-
-// The screen's rows as text, for messages.
-std::string screen_text(const VtermScreen& screen);
 
 }  // namespace screenshots
