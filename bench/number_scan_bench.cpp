@@ -1,6 +1,5 @@
 #include "bench/number_scan_bench.hpp"
 
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +9,7 @@
 
 #include "bench/quiet_reporter.hpp"
 #include "console/number_scan.hpp"
+#include "tests/support/number_scan_reference.hpp"
 
 namespace bench {
 
@@ -75,59 +75,14 @@ ScanTimes time_number_scan(int repetitions) {
 
 namespace {
 
-// The reference: the decimal value of the text as the editor reads it, its significant digits
-// cut after the 18th, rounded once to the nearest double by the C library (glibc's strtod rounds
-// correctly in every case, with as many digits as it takes). Written apart from the scan, from the
-// rules of the decimal form: blanks anywhere, "E" or "D" in either case, exponents past 32767 held
-// there.
-struct Reference {
-  double value = 0;
-  bool overflow = false;
-};
+// The reference is the tests' model of the scan (tests/support/number_scan_reference): the decimal
+// value of the text as the editor reads it, its significant digits cut after the 18th, rounded once
+// to the nearest double by the C library (glibc's strtod rounds correctly in every case, with as
+// many digits as it takes), then once more to the nearest float for single precision.
+using testing_support::reference_scan;
+using testing_support::ReferenceScan;
 
-Reference reference_value(std::string_view text) {
-  std::string compact;
-  for (char c : text) {
-    if (c != ' ' && c != '\t' && c != '\n' && c != '\r') compact.push_back(c);
-  }
-  std::size_t i = 0;
-  bool negative = false;
-  if (i < compact.size() && (compact[i] == '+' || compact[i] == '-')) negative = compact[i++] == '-';
-  std::string digits;
-  long long before_point = -1;
-  for (; i < compact.size(); ++i) {
-    const char c = compact[i];
-    if (c == '.' && before_point < 0) {
-      before_point = static_cast<long long>(digits.size());
-    } else if (c >= '0' && c <= '9') {
-      digits.push_back(c);
-    } else {
-      break;
-    }
-  }
-  if (before_point < 0) before_point = static_cast<long long>(digits.size());
-  long long exponent = 0;
-  if (i < compact.size() && std::strchr("EeDd", compact[i])) {
-    ++i;
-    bool exponent_negative = false;
-    if (i < compact.size() && (compact[i] == '+' || compact[i] == '-'))
-      exponent_negative = compact[i++] == '-';
-    for (; i < compact.size() && compact[i] >= '0' && compact[i] <= '9'; ++i)
-      exponent = std::min(exponent * 10 + (compact[i] - '0'), 32767LL);
-    if (exponent_negative) exponent = -exponent;
-  }
-  const std::size_t first = digits.find_first_not_of('0');
-  if (first == std::string::npos) return {};
-  std::string kept = digits.substr(first, 18);
-  // digits as a whole number times 10^(before_point - digits), of which only `kept` is kept.
-  const long long dropped = static_cast<long long>(digits.size() - first - kept.size());
-  const long long power = before_point - static_cast<long long>(digits.size()) + dropped + exponent;
-  const std::string canonical = kept + "e" + std::to_string(power);
-  errno = 0;
-  const double magnitude = std::strtod(canonical.c_str(), nullptr);
-  if (std::isinf(magnitude)) return {0, true};
-  return {(negative && magnitude != 0) ? -magnitude : magnitude + 0.0, false};
-}
+constexpr std::uint8_t overflow = 6;
 
 // A decimal text from random parts: a sign, 1 to 30 digits with or without a point, an exponent,
 // now and then blanks inside. The exponents reach past both ends of the double range.
@@ -209,11 +164,16 @@ bool same(double a, double b) {
 }
 
 std::string describe(const std::string& text, const char* precision, const console::ScanResult& got,
-                     const Reference& want) {
+                     const ReferenceScan& want) {
   char buffer[256];
   std::snprintf(buffer, sizeof buffer, "%s \"%s\": scan %.17g (error %d), reference %.17g%s", precision,
-                text.c_str(), got.value, got.error, want.value, want.overflow ? " (overflow)" : "");
+                text.c_str(), got.value, got.error, want.value, want.error == overflow ? " (overflow)" : "");
   return buffer;
+}
+
+// Whether the scan of the whole text gives the reference's value and error.
+bool agrees(const std::string& text, const console::ScanResult& got, const ReferenceScan& want) {
+  return got.end == text.size() && got.error == want.error && same(got.value, want.value);
 }
 
 }  // namespace
@@ -236,30 +196,15 @@ Agreement check_number_scan(std::size_t inputs, unsigned seed) {
       text = random_decimal(random);
     }
     ++agreement.inputs;
-    const Reference want = reference_value(text);
-    agreement.overflows += want.overflow;
-
+    const ReferenceScan want = reference_scan(text, console::Precision::double_);
+    agreement.overflows += want.error == overflow;
     const console::ScanResult got_double = console::scan_number(text, console::Precision::double_);
-    const bool double_ok =
-        got_double.end == text.size() &&
-        (want.overflow ? got_double.error == 6 : got_double.error == 0 && same(got_double.value, want.value));
+    const bool double_ok = agrees(text, got_double, want);
     agreement.double_agree += double_ok;
 
-    // Single precision: the double rounded once more, to the nearest float.
-    Reference want_single = want;
-    if (!want.overflow) {
-      const auto rounded = static_cast<float>(want.value);
-      if (std::isinf(rounded)) {
-        want_single = {0, true};
-      } else {
-        want_single.value = rounded == 0 ? 0.0 : static_cast<double>(rounded);
-      }
-    }
+    const ReferenceScan want_single = reference_scan(text, console::Precision::single);
     const console::ScanResult got_single = console::scan_number(text, console::Precision::single);
-    const bool single_ok =
-        got_single.end == text.size() &&
-        (want_single.overflow ? got_single.error == 6
-                              : got_single.error == 0 && same(got_single.value, want_single.value));
+    const bool single_ok = agrees(text, got_single, want_single);
     agreement.single_agree += single_ok;
 
     if (agreement.mismatches.size() < 5) {

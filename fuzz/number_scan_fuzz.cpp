@@ -8,8 +8,8 @@
 #include <string_view>
 
 #include "console/number_scan.hpp"
-#include "fuzz/number_scan_reference.hpp"
 #include "fuzz/support/finding.hpp"
+#include "tests/support/number_scan_reference.hpp"
 
 namespace {
 
@@ -18,7 +18,7 @@ const char* name_of(console::Precision precision) {
 }
 
 void report(std::string_view text, console::Precision precision, const console::ScanResult& got,
-            const fuzzing::ReferenceScan& want) {
+            const testing_support::ReferenceScan& want) {
   std::fprintf(stderr, "text (%zu bytes):", text.size());
   for (unsigned char c : text) std::fprintf(stderr, " %02x", c);
   std::fprintf(stderr, "\nprecision %s\n", name_of(precision));
@@ -29,7 +29,7 @@ void report(std::string_view text, console::Precision precision, const console::
 
 void check(std::string_view text, console::Precision precision) {
   const console::ScanResult got = console::scan_number(text, precision);
-  const fuzzing::ReferenceScan want = fuzzing::reference_scan(text, precision);
+  const testing_support::ReferenceScan want = testing_support::reference_scan(text, precision);
   const auto fail = [&](const char* what) {
     report(text, precision, got, want);
     fuzzing::finding(what);

@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "tests/support/number_scan_reference.hpp"
+
 namespace {
 
 using console::Precision;
@@ -248,21 +250,13 @@ INSTANTIATE_TEST_SUITE_P(LookLimit, ScanTable,
                                          ScanCase{"&H" + repeated('0', 254) + "F&", twice, 15.0, 257, ok}));
 
 // ---------------------------------------------------------------------------------------------
-// Random decimal numbers against a reference built another way: the kept digits as "0.ddd" with
-// the point's place worked out from the text, read by strtod.
+// Random decimal numbers against the scan's reference model (tests/support/number_scan_reference,
+// which the fuzz target shares), and their end against where the sample put it.
 
 struct DecimalSample {
   std::string text;
   std::size_t end = 0;  // behind the last character of the number, suffix included
   std::size_t end_before_suffix = 0;
-  std::string mantissa;  // the digits as written, integer part first
-  std::size_t integer_digits = 0;
-  bool point = false;
-  bool exponent_letter = false;
-  bool exponent_negative = false;
-  std::string exponent_digits;
-  bool negative = false;
-  char suffix = 0;
 };
 
 class DecimalSampler {
@@ -273,16 +267,11 @@ class DecimalSampler {
     DecimalSample s;
     for (int n = below(3); n > 0; --n) s.text += pick(" \t\n");
     maybe_blank(s);
-    if (chance(0.4)) {
-      s.negative = chance(0.5);
-      take(s, s.negative ? '-' : '+');
-    }
+    if (chance(0.4)) take(s, chance(0.5) ? '-' : '+');
     const int leading_zeros = chance(0.3) ? below(6) : 0;
     const int integer_digits = chance(0.2) ? 0 : below(chance(0.3) ? 25 : 8);
     for (int i = 0; i < leading_zeros + integer_digits; ++i) digit(s, i < leading_zeros);
-    s.integer_digits = s.mantissa.size();
     if (chance(0.5)) {
-      s.point = true;
       take(s, '.');
       const int fraction_zeros = chance(0.3) ? below(12) : 0;
       const int fraction_digits = below(chance(0.3) ? 25 : 8);
@@ -291,10 +280,10 @@ class DecimalSampler {
     if (chance(0.6)) exponent(s);
     s.end_before_suffix = s.end;
     if (chance(0.25)) {
-      s.suffix = pick("!#%&");
+      const char suffix = pick("!#%&");
       // An "&" first would start the radix form; behind a carriage return the decimal form begins.
-      if (s.end == 0 && s.suffix == '&') s.text += '\r';
-      take(s, s.suffix);
+      if (s.end == 0 && suffix == '&') s.text += '\r';
+      take(s, suffix);
     }
     // None of them continues the number: no digit, point, exponent letter, sign or suffix.
     const char* trailers[] = {"", "", "x", ",5", " y", "\t;", "/1", "\r?"};
@@ -318,18 +307,10 @@ class DecimalSampler {
     s.text += c;
     s.end = s.text.size();
   }
-  void digit(DecimalSample& s, bool zero) {
-    const char d = zero ? '0' : static_cast<char>('0' + below(10));
-    take(s, d);
-    s.mantissa += d;
-  }
+  void digit(DecimalSample& s, bool zero) { take(s, zero ? '0' : static_cast<char>('0' + below(10))); }
   void exponent(DecimalSample& s) {
-    s.exponent_letter = true;
     take(s, pick("EeDd"));
-    if (chance(0.6)) {
-      s.exponent_negative = chance(0.5);
-      take(s, s.exponent_negative ? '-' : '+');
-    }
+    if (chance(0.6)) take(s, chance(0.5) ? '-' : '+');
     // Mostly near the ends of the double and single ranges; sometimes past the clamp.
     int value = 0;
     switch (below(4)) {
@@ -350,45 +331,10 @@ class DecimalSampler {
     std::string digits = std::string(static_cast<std::size_t>(chance(0.2) ? below(4) : 0), '0');
     digits += std::to_string(value);
     for (char d : digits) take(s, d);
-    s.exponent_digits = digits;
   }
 
   std::mt19937_64 random_;
 };
-
-struct Expected {
-  double value = 0.0;
-  std::uint8_t error = 0;
-  bool suffix_looked_at = true;  // a double overflow fails before the suffix is looked at
-};
-
-// The reference value: 0.<first 18 significant digits> × 10^(place of the point + exponent).
-Expected reference(const DecimalSample& s, Precision precision) {
-  Expected e;
-  const std::size_t first = s.mantissa.find_first_not_of('0');
-  if (first != std::string::npos) {
-    long long exponent = s.exponent_digits.empty() ? 0 : std::stoll(s.exponent_digits);
-    exponent = std::min(exponent, 32767LL);
-    if (s.exponent_negative) exponent = -exponent;
-    const long long point_place = static_cast<long long>(s.integer_digits) - static_cast<long long>(first);
-    const std::string canonical =
-        "0." + s.mantissa.substr(first, 18) + "e" + std::to_string(point_place + exponent);
-    e.value = std::strtod(canonical.c_str(), nullptr);
-    if (std::isinf(e.value)) return {0.0, overflow, false};
-    if (s.negative && e.value != 0.0) e.value = -e.value;
-  }
-  const bool whole = !s.mantissa.empty() && !s.point && !s.exponent_letter;
-  if ((s.suffix == '%' && !(whole && e.value >= -32768 && e.value <= 32767)) ||
-      (s.suffix == '&' && !(whole && e.value >= -2147483648.0 && e.value <= 2147483647.0))) {
-    return {0.0, type_mismatch};
-  }
-  if (precision == single) {
-    const auto rounded = static_cast<float>(e.value);
-    if (std::isinf(rounded)) return {0.0, overflow};
-    e.value = rounded == 0.0f ? 0.0 : static_cast<double>(rounded);
-  }
-  return e;
-}
 
 // One random history of 150,000 decimal numbers, checked in shards that ctest runs side by side.
 // Every shard draws the whole history up to its own part, so the numbers checked are the same
@@ -408,12 +354,15 @@ TEST_P(RandomDecimalNumbers, MatchTheReferenceBitForBit) {
     const DecimalSample sample = sampler.next();
     if (sample.text.size() > 250) continue;  // within the look limit, so every digit counts
     if (drawn++ < first) continue;           // another shard's
+    // A number past the double range fails before its suffix is looked at, in either precision.
+    const bool overflows_double = testing_support::reference_scan(sample.text, twice).error == overflow;
     for (Precision precision : {twice, single}) {
-      const Expected want = reference(sample, precision);
+      const testing_support::ReferenceScan want = testing_support::reference_scan(sample.text, precision);
       const console::ScanResult got = scan_number(sample.text, precision);
       ASSERT_EQ(got.error, want.error) << testing::PrintToString(sample.text);
-      ASSERT_EQ(got.end, want.suffix_looked_at ? sample.end : sample.end_before_suffix)
+      ASSERT_EQ(got.end, overflows_double ? sample.end_before_suffix : sample.end)
           << testing::PrintToString(sample.text);
+      ASSERT_EQ(got.end, want.end) << testing::PrintToString(sample.text);
       // A failure's value is +0, as the reference gives it.
       ASSERT_EQ(std::bit_cast<std::uint64_t>(got.value), std::bit_cast<std::uint64_t>(want.value))
           << testing::PrintToString(sample.text) << " single=" << (precision == single) << " got "

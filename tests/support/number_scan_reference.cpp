@@ -1,11 +1,11 @@
-#include "fuzz/number_scan_reference.hpp"
+#include "tests/support/number_scan_reference.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
 
-namespace fuzzing {
+namespace testing_support {
 
 namespace {
 
@@ -15,6 +15,9 @@ constexpr std::size_t kept_digits = 18;
 constexpr long exponent_limit = 32767;
 
 constexpr int no_character = -1;
+
+constexpr std::uint8_t overflow = 6;
+constexpr std::uint8_t type_mismatch = 13;
 
 bool is_digit(int c) {
   return c >= '0' && c <= '9';
@@ -69,15 +72,23 @@ bool is_suffix(int c) {
   return c == '!' || c == '#' || c == '%' || c == '&';
 }
 
+// A failure's value is +0.
+ReferenceScan& failed(ReferenceScan& result, std::uint8_t error) {
+  result.error = error;
+  result.value = 0.0;
+  return result;
+}
+
 // Rounds to single precision where asked; a magnitude past the single range fails with Overflow.
+// A zero is +0 in either precision.
 void apply_precision(ReferenceScan& result, console::Precision precision) {
   if (result.error != 0 || precision != console::Precision::single) return;
   const float rounded = static_cast<float>(result.value);
   if (std::isinf(rounded)) {
-    result.error = 6;
+    failed(result, overflow);
     return;
   }
-  result.value = rounded;
+  result.value = rounded == 0.0f ? 0.0 : static_cast<double>(rounded);
 }
 
 ReferenceScan decimal_scan(std::string_view text, std::size_t first, console::Precision precision) {
@@ -134,13 +145,14 @@ ReferenceScan decimal_scan(std::string_view text, std::size_t first, console::Pr
   }
 
   if (!kept.empty()) {
-    const std::string decimal =
-        std::string(negative ? "-" : "") + "0." + kept + "e" + std::to_string(point_scale + exponent);
+    const std::string decimal = "0." + kept + "e" + std::to_string(point_scale + exponent);
     result.value = std::strtod(decimal.c_str(), nullptr);
     if (std::isinf(result.value)) {
-      result.error = 6;
-      return result;
+      result.end = reader.taken_end();
+      return failed(result, overflow);
     }
+    // A value that underflows to zero is +0 whatever its sign.
+    if (negative && result.value != 0.0) result.value = -result.value;
   }
 
   if (int c = peek_decimal(reader); is_suffix(c)) {
@@ -148,8 +160,8 @@ ReferenceScan decimal_scan(std::string_view text, std::size_t first, console::Pr
     const bool whole = any_digit && !point && !exponent_letter;
     if ((c == '%' && !(whole && in_range(result.value, -32768.0, 32767.0))) ||
         (c == '&' && !(whole && in_range(result.value, -2147483648.0, 2147483647.0)))) {
-      result.error = 13;
-      return result;
+      result.end = reader.taken_end();
+      return failed(result, type_mismatch);
     }
   }
 
@@ -216,17 +228,18 @@ ReferenceScan radix_scan(std::string_view text, std::size_t ampersand, console::
   if (int c = reader.peek(); is_suffix(c)) {
     reader.take();
     if (c == '%' && !(any_digit && written_in_32_bits && in_range(result.value, -32768.0, 32767.0))) {
-      result.error = 13;
+      result.error = type_mismatch;
     } else if (c == '&') {
       if (any_digit && written_in_32_bits) {
         result.value = as_signed_32(pattern);
       } else {
-        result.error = 13;
+        result.error = type_mismatch;
       }
     }
     if (result.error != 0) {
       result.value_defined = true;
-      return result;
+      result.end = reader.taken_end();
+      return failed(result, result.error);
     }
   }
 
@@ -244,4 +257,4 @@ ReferenceScan reference_scan(std::string_view text, console::Precision precision
   return decimal_scan(text, first, precision);
 }
 
-}  // namespace fuzzing
+}  // namespace testing_support
