@@ -1,5 +1,6 @@
 # zorbl-edit: `make` builds, `make run` starts it on a sample game directory (both need only CMake,
-# Ninja and a C++20 compiler), `make test` installs what the tests need and runs every test in a
+# Ninja and a C++20 compiler), `make check` builds the normal build and runs its tests (the quick
+# loop: it installs nothing), `make test` installs what the tests need and runs every test in a
 # normal build (once more as an ordinary user: `make test-unprivileged`) and in a sanitizer build,
 # every fuzz target briefly and the build without the tests' dependencies; `make fuzz` runs the
 # fuzz targets for longer (FUZZ_SECONDS each), `make bench` the benchmarks. `make install PREFIX=...`
@@ -35,7 +36,7 @@ AARCH64_BUILD ?= build-aarch64
 AARCH64_DEPS ?= g++-aarch64-linux-gnu
 AARCH64_TEST_DEPS ?= qemu-user googletest
 
-.PHONY: all build run test test-normal test-unprivileged test-sanitize test-fuzz test-minimal deps fuzz-deps fuzz-build fuzz bench clean install package screenshots \
+.PHONY: all build run check test test-normal test-unprivileged test-sanitize test-fuzz test-minimal deps fuzz-deps fuzz-build fuzz bench clean install package screenshots \
   windows windows-deps windows-package test-windows aarch64 aarch64-deps test-aarch64
 
 all: build
@@ -57,12 +58,16 @@ run: build
 	cp examples/zorbl.cfg $(BUILD)/demo/zorbl.cfg
 	cd $(BUILD)/demo && ../zorbl-edit
 
+# The loop while working on the code: the normal build and every one of its tests (the Windows and
+# ARM64 programs' aside); nothing is installed, so the tests' dependencies must be there (`make deps`).
+check: test-normal
+
 test: deps test-normal test-unprivileged test-sanitize test-fuzz test-minimal test-windows test-aarch64
 
 # A build configured before the tests' dependencies were there has the tests off: they are asked for.
 test-normal: $(BUILD)/build.ninja
 	cmake -S . -B $(BUILD) -DZORBL_TESTS=ON $(DEVELOPER_OPTIONS)
-	cmake --build $(BUILD)
+	cmake --build $(BUILD) -j $(JOBS)
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -LE 'windows|aarch64'
 
 # The same tests as an ordinary user, where file permissions refuse what root may always do: run as
