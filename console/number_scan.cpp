@@ -1,12 +1,12 @@
 #include "console/number_scan.hpp"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <limits>
-#include <system_error>
+#include <optional>
 
 #include "console/error_numbers.hpp"
+#include "console/nearest_double.hpp"
 #include "console/text.hpp"
 
 namespace console {
@@ -66,10 +66,9 @@ constexpr double exact_powers_of_ten[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e
 
 // The significant digits of a decimal mantissa as written, before rounding.
 struct DecimalDigits {
-  char kept[kept_digit_limit] = {};
-  int count = 0;  // kept significant digits
-  int scale = 0;  // the value is kept × 10^scale
-  std::uint64_t mantissa = 0;
+  int count = 0;               // kept significant digits
+  int scale = 0;               // the value is mantissa × 10^scale
+  std::uint64_t mantissa = 0;  // the kept digits
 };
 
 struct Magnitude {
@@ -77,7 +76,7 @@ struct Magnitude {
   bool overflow = false;
 };
 
-// The nearest double to kept × 10^(scale + exponent), ties to even.
+// The nearest double to mantissa × 10^(scale + exponent), ties to even.
 Magnitude round_decimal(const DecimalDigits& digits, int exponent) {
   if (digits.count == 0) return {};
   const int power = digits.scale + exponent;
@@ -93,16 +92,9 @@ Magnitude round_decimal(const DecimalDigits& digits, int exponent) {
     return {power >= 0 ? m * exact_powers_of_ten[power] : m / exact_powers_of_ten[-power], false};
   }
 
-  // kept digits, "e", the power: at most 18 + 1 + 6 characters.
-  char canonical[32];
-  char* end = std::copy(digits.kept, digits.kept + digits.count, canonical);
-  *end++ = 'e';
-  end = std::to_chars(end, canonical + sizeof canonical, power).ptr;
-  double value = 0.0;
-  const std::from_chars_result parsed = std::from_chars(canonical, end, value);
-  // Out of range means the rounded value is infinite or zero: which one the order tells.
-  if (parsed.ec == std::errc::result_out_of_range) return order > 0 ? Magnitude{0.0, true} : Magnitude{};
-  return {value, false};
+  const std::optional<double> nearest = nearest_double(digits.mantissa, power);
+  if (!nearest) return {0.0, true};
+  return {*nearest, false};
 }
 
 ScanResult scan_decimal(Reader& reader) {
@@ -126,7 +118,7 @@ ScanResult scan_decimal(Reader& reader) {
       if (digits.count == 0 && c == '0') {
         if (point) --digits.scale;  // a leading zero behind the point only moves the point
       } else if (digits.count < kept_digit_limit) {
-        digits.kept[digits.count++] = static_cast<char>(c);
+        ++digits.count;
         digits.mantissa = digits.mantissa * 10 + static_cast<unsigned>(c - '0');
         if (point) --digits.scale;
       } else if (!point) {
