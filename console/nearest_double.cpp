@@ -1,8 +1,8 @@
 #include "console/nearest_double.hpp"
 
-#include <bit>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -70,9 +70,16 @@ struct BinaryNumber {
   int exponent;
 };
 
+// The bits of a double (std::bit_cast, which some C++ libraries of C++20 still lack).
+std::uint64_t bits_of(double value) {
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &value, sizeof bits);
+  return bits;
+}
+
 // The point halfway between a non-negative finite double and the next larger one.
 BinaryNumber upper_halfway(double value) {
-  const auto bits = std::bit_cast<std::uint64_t>(value);
+  const std::uint64_t bits = bits_of(value);
   const auto biased_exponent = static_cast<int>(bits >> 52);
   const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
   // A subnormal counts in units of 2^-1074; a normal double has the hidden bit.
@@ -82,7 +89,7 @@ BinaryNumber upper_halfway(double value) {
 }
 
 bool even_significand(double value) {
-  return (std::bit_cast<std::uint64_t>(value) & 1) == 0;
+  return (bits_of(value) & 1) == 0;
 }
 
 // The sign of mantissa × 10^power − point, both sides made whole numbers.
