@@ -8,7 +8,9 @@
 # `make windows` cross-builds the Windows program with mingw-w64, `make windows-package` its zip;
 # `make test-windows` (part of `make test`) runs its tests under wine. `make aarch64` cross-builds
 # the ARM64 program with g++-aarch64-linux-gnu; `make test-aarch64` (part of `make test`) runs its
-# tests under qemu-aarch64.
+# tests under qemu-aarch64. `make web` builds the web page with emscripten (build-web/site/),
+# `make web-package` its zip, `make web-serve` serves it on 127.0.0.1; `make test-web` (part of
+# `make test`) runs its tests under node and in headless Chromium.
 
 BUILD ?= build
 # Where the project's developers build (every build tree below but the minimal one, which is a user's
@@ -35,9 +37,20 @@ AARCH64_BUILD ?= build-aarch64
 # sources to build it for them.
 AARCH64_DEPS ?= g++-aarch64-linux-gnu
 AARCH64_TEST_DEPS ?= qemu-user googletest
+WEB_BUILD ?= build-web
+WEB_PORT ?= 8080
+# What the web build needs (emscripten; node and npm, which fetches the terminal widget, come with
+# the machine: scripts/install-deps checks them), and its tests (GoogleTest's sources, built with
+# emscripten; Chromium, its WebDriver and Selenium for the page end to end).
+WEB_DEPS ?= emscripten python3
+WEB_TEST_DEPS ?= googletest chromium chromium-driver python3-selenium
+# Debian's emscripten runs its JavaScript tools on the machine's node, which finds their modules
+# (acorn) only here.
+WEB_ENV = NODE_PATH=/usr/share/nodejs
 
 .PHONY: all build run check test test-normal test-unprivileged test-sanitize test-fuzz test-minimal deps fuzz-deps fuzz-build fuzz bench clean install package screenshots \
-  windows windows-deps windows-package test-windows aarch64 aarch64-deps test-aarch64
+  windows windows-deps windows-package test-windows aarch64 aarch64-deps test-aarch64 \
+  web web-deps web-package web-serve test-web
 
 all: build
 
@@ -62,7 +75,7 @@ run: build
 # ARM64 programs' aside); nothing is installed, so the tests' dependencies must be there (`make deps`).
 check: test-normal
 
-test: deps test-normal test-unprivileged test-sanitize test-fuzz test-minimal test-windows test-aarch64
+test: deps test-normal test-unprivileged test-sanitize test-fuzz test-minimal test-windows test-aarch64 test-web
 
 # A build configured before the tests' dependencies were there has the tests off: they are asked for.
 test-normal: $(BUILD)/build.ninja
@@ -150,6 +163,34 @@ test-aarch64: aarch64 $(BUILD)/build.ninja
 	cmake --build $(BUILD) --target e2e_aarch64_tests
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -L aarch64 -E 'EndingSignalDuringAnEdit.*/RTMIN'
 
+# The web page, built with emscripten: build-web/site/ (index.html, the program as WebAssembly, the
+# page's script and the terminal widget, which the build installs with `npm ci`).
+web-deps:
+	@scripts/install-deps $(WEB_DEPS)
+	@command -v npm >/dev/null || { echo "make web: npm (with nodejs 20) is needed to install the terminal widget" >&2; exit 1; }
+
+$(WEB_BUILD)/build.ninja:
+	$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release
+
+web: web-deps $(WEB_BUILD)/build.ninja
+	$(WEB_ENV) cmake --build $(WEB_BUILD) --target zorbl-web-site
+
+# build-web/zorbl-edit-VERSION-web.zip: the site, the same bytes on every machine.
+web-package: web
+	$(WEB_ENV) cmake --build $(WEB_BUILD) --target zorbl-web-package
+
+# The page on http://127.0.0.1:$(WEB_PORT)/ for as long as it runs.
+web-serve: web
+	scripts/web-serve $(WEB_BUILD)/site $(WEB_PORT)
+
+# The web build's tests: the unit tests built with emscripten and run under node, then the page end
+# to end in headless Chromium (the web host's pure parts run natively, in test-normal).
+test-web: web
+	@scripts/install-deps $(WEB_TEST_DEPS)
+	$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DZORBL_TESTS=ON
+	$(WEB_ENV) cmake --build $(WEB_BUILD)
+	$(WEB_ENV) ctest --test-dir $(WEB_BUILD) --output-on-failure -j $(JOBS)
+
 # The benchmarks, in a build of their own: one table of our figures beside the peers'.
 # The Windows rows run the cross-built program under wine.
 bench: windows
@@ -191,4 +232,4 @@ screenshots: $(BUILD)/build.ninja
 	$(BUILD)/tools/screenshots/zorbl-screenshots $(BUILD)/zorbl-edit examples/zorbl.cfg docs
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD) $(MINIMAL_BUILD) $(WINDOWS_BUILD) $(AARCH64_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD) $(MINIMAL_BUILD) $(WINDOWS_BUILD) $(AARCH64_BUILD) $(WEB_BUILD)

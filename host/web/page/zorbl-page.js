@@ -1,0 +1,416 @@
+// The page around zorbl-edit: the terminal widget that shows its screen, the keyboard, the game's
+// folder (or its one file), and the calls through which the program reaches them
+// (host/web/page_bridge.cpp). The program runs on the page's own thread; each call that waits hands
+// the thread back to the browser until its answer comes.
+
+import { Terminal } from './xterm/xterm.js';
+import { WebglAddon } from './xterm/addon-webgl.js';
+import createZorblEdit from './zorbl-edit.js';
+
+const columns = 80;
+const rows = 25;
+
+// The VGA palette in the order of the ANSI colours (black, red, green, brown, blue, magenta, cyan,
+// light grey, then the bright ones); the program sends the exact colours as 24-bit ones anyway.
+const vgaTheme = {
+  background: '#000000', foreground: '#aaaaaa', cursor: '#aaaaaa', cursorAccent: '#000000',
+  black: '#000000', red: '#aa0000', green: '#00aa00', yellow: '#aa5500',
+  blue: '#0000aa', magenta: '#aa00aa', cyan: '#00aaaa', white: '#aaaaaa',
+  brightBlack: '#555555', brightRed: '#ff5555', brightGreen: '#55ff55', brightYellow: '#ffff55',
+  brightBlue: '#5555ff', brightMagenta: '#ff55ff', brightCyan: '#55ffff', brightWhite: '#ffffff',
+};
+
+const encoder = new TextEncoder();
+
+// The game's folder that the player opened, or the Origin Private File System, which gives the same
+// handles without a picker. Names are found as the desktop finds them: as spelled, else the one
+// entry that matches without regard to case.
+class FolderFiles {
+  constructor(folder, label) {
+    this.folder = folder;
+    this.label = label;
+  }
+
+  describe() {
+    return `Editing the game's file in the folder “${this.label}”: each value you accept is written to it at once.`;
+  }
+
+  // Read and write access to the folder, asked once; the browser remembers the answer for the tab.
+  async ensureAccess() {
+    if (!this.folder.queryPermission) return;
+    const mode = { mode: 'readwrite' };
+    if (await this.folder.queryPermission(mode) === 'granted') return;
+    if (await this.folder.requestPermission(mode) !== 'granted') {
+      throw new DOMException('The player refused access to the folder', 'NotAllowedError');
+    }
+  }
+
+  async find(name, create) {
+    await this.ensureAccess();
+    if (create) return await this.folder.getFileHandle(name, { create: true });
+    try {
+      return await this.folder.getFileHandle(name);
+    } catch (error) {
+      if (error.name !== 'NotFoundError') throw error;
+      const wanted = name.toLowerCase();
+      for await (const entry of this.folder.values()) {
+        if (entry.name.toLowerCase() !== wanted) continue;
+        if (entry.kind === 'directory') throw new DOMException(`${entry.name} is a folder`, 'TypeMismatchError');
+        return entry;
+      }
+      throw error;
+    }
+  }
+
+  // One write: the file as it is, the bytes at their place, nothing else changed; closing the
+  // writable is what puts the bytes into the file, before the program goes on.
+  async write(file, position, bytes) {
+    const writable = await file.createWritable({ keepExistingData: true });
+    try {
+      await writable.write({ type: 'write', position, data: bytes });
+      await writable.close();
+    } catch (error) {
+      await writable.abort().catch(() => {});
+      throw error;
+    }
+    return bytes.length;
+  }
+
+  async read(file, position, most) {
+    const contents = await file.getFile();
+    return new Uint8Array(await contents.slice(position, position + most).arrayBuffer());
+  }
+
+  unsaved() { return false; }
+}
+
+// The one file the page holds, where the browser cannot open folders (or the player chose the
+// file alone): it is edited in memory and saved as a download.
+class MemoryFile {
+  constructor(name, bytes) {
+    this.name = name;
+    this.bytes = bytes;
+    this.changed = false;
+  }
+
+  describe() {
+    return `Editing a copy of “${this.name}” in this page: press Save to download the patched file, ` +
+      'then put it in place of the game\'s own.';
+  }
+
+  // The copy is the game's file, whatever name the browser gave it (a download may be renamed).
+  async find() { return this; }
+
+  async write(file, position, bytes) {
+    const end = position + bytes.length;
+    if (end > this.bytes.length) {
+      // Past the end the file grows, the gap filled with zeros, as a disk file does.
+      const grown = new Uint8Array(end);
+      grown.set(this.bytes);
+      this.bytes = grown;
+    }
+    this.bytes.set(bytes, position);
+    this.changed = true;
+    return bytes.length;
+  }
+
+  async read(file, position, most) {
+    return this.bytes.slice(position, position + most);
+  }
+
+  unsaved() { return this.changed; }
+}
+
+// The modifiers of a key press, as host/web/page_events.cpp reads them.
+function heldModifiers(event) {
+  let held = '';
+  if (event.shiftKey) held += 's';
+  if (event.ctrlKey) held += 'c';
+  if (event.altKey) held += 'a';
+  if (event.metaKey) held += 'm';
+  if (event.getModifierState && event.getModifierState('AltGraph')) held += 'g';
+  return held;
+}
+
+// Keys the page leaves to the browser: pasting (its text comes as a paste), and the system's and
+// the browser's shortcuts with Meta (Command, the Windows key), which no PC key has.
+function leftToBrowser(event) {
+  if (event.metaKey) return true;
+  const paste = (event.ctrlKey && !event.altKey && event.code === 'KeyV') ||
+    (event.shiftKey && !event.ctrlKey && !event.altKey && event.key === 'Insert');
+  return paste;
+}
+
+class Page {
+  constructor() {
+    this.events = [];          // {kind, text}: 1 a key press, 2 pasted text
+    this.eventWaiter = null;   // resolves the program's wait for an event
+    this.answer = new Uint8Array(0);
+    this.files = null;         // FolderFiles or MemoryFile, once chosen
+    this.open = new Map();     // the program's handles
+    this.nextHandle = 1;
+    this.running = false;
+    this.startWaiter = null;
+    this.startAsked = false;
+    this.runs = 0;
+    this.lastStatus = null;
+    this.element = (id) => document.getElementById(id);
+  }
+
+  // The widget: 80×25 cells, no scrollback, its own drawing of the block and line glyphs (WebGL),
+  // the rows' text in the accessibility tree for screen readers.
+  showTerminal() {
+    this.terminal = new Terminal({
+      cols: columns, rows, scrollback: 0, allowProposedApi: true, screenReaderMode: true,
+      disableStdin: true, customGlyphs: true, drawBoldTextInBrightColors: false,
+      minimumContrastRatio: 1, cursorBlink: true, cursorStyle: 'underline', cursorInactiveStyle: 'none',
+      fontFamily: '"DejaVu Sans Mono", "Cascadia Mono", Consolas, Menlo, "Liberation Mono", monospace',
+      fontSize: 16, lineHeight: 1, letterSpacing: 0, theme: vgaTheme,
+    });
+    // The page reads the KeyboardEvents itself; the widget sends nothing of its own.
+    this.terminal.attachCustomKeyEventHandler(() => false);
+    const screen = this.element('screen');
+    this.terminal.open(screen);
+    this.renderer = 'dom';
+    try {
+      const webgl = new WebglAddon();
+      webgl.onContextLoss(() => { webgl.dispose(); this.renderer = 'dom'; });
+      this.terminal.loadAddon(webgl);
+      this.renderer = 'webgl';
+    } catch (error) {
+      console.log(`zorbl-edit: drawing with the DOM renderer (${error.message})`);
+    }
+    screen.addEventListener('keydown', (event) => this.onKey(event), true);
+    screen.addEventListener('paste', (event) => this.onPaste(event), true);
+    window.addEventListener('resize', () => this.fit());
+    this.fit();
+  }
+
+  // The largest font at which the whole grid fits the space below the bar: the grid keeps the
+  // proportions of its cells at every size.
+  fit() {
+    const main = document.querySelector('main');
+    const screen = this.terminal.element.querySelector('.xterm-screen');
+    for (let round = 0; round < 3; round++) {
+      const size = this.terminal.options.fontSize;
+      const box = screen.getBoundingClientRect();
+      if (box.width === 0 || box.height === 0) return;
+      const scale = Math.min(main.clientWidth / box.width, main.clientHeight / box.height);
+      const wanted = Math.max(6, Math.floor(size * scale * 0.98));
+      if (wanted === size) return;
+      this.terminal.options.fontSize = wanted;
+    }
+  }
+
+  onKey(event) {
+    if (event.isComposing || leftToBrowser(event)) return;
+    // Every other key is the program's: the browser does nothing with it where it lets the page
+    // take it (it keeps Ctrl-W, Ctrl-T, Ctrl-N and a few more for itself).
+    event.preventDefault();
+    event.stopPropagation();
+    if (!this.running) return;
+    this.queue(1, `${event.key}\x1f${event.code}\x1f${heldModifiers(event)}`);
+  }
+
+  onPaste(event) {
+    event.preventDefault();
+    event.stopPropagation();
+    const text = event.clipboardData ? event.clipboardData.getData('text/plain') : '';
+    if (this.running && text) this.queue(2, text);
+  }
+
+  queue(kind, text) {
+    this.events.push({ kind, text });
+    if (this.eventWaiter) {
+      const wake = this.eventWaiter;
+      this.eventWaiter = null;
+      wake();
+    }
+  }
+
+  // The calls of the program (host/web/page_bridge.cpp).
+  writeTerminal(bytes) { this.terminal.write(bytes); }
+
+  takeEvent() {
+    const event = this.events.shift();
+    if (!event) return 0;
+    this.answer = encoder.encode(event.text);
+    return event.kind;
+  }
+
+  async waitEvent() {
+    while (this.events.length === 0) await new Promise((resolve) => { this.eventWaiter = resolve; });
+    return this.takeEvent();
+  }
+
+  pollEvent() { return this.takeEvent(); }
+  answerLength() { return this.answer.length; }
+  takeAnswer() { return this.answer; }
+  discardEvents() { this.events.length = 0; }
+  nextFrame() { return new Promise((resolve) => requestAnimationFrame(() => resolve())); }
+
+  async waitForStart() {
+    while (!this.startAsked) await new Promise((resolve) => { this.startWaiter = resolve; });
+    this.startAsked = false;
+    this.running = true;
+    this.runs++;
+    this.element('start-again').hidden = true;
+    this.terminal.focus();
+  }
+
+  runEnded(status) {
+    this.running = false;
+    this.lastStatus = status;
+    this.events.length = 0;
+    this.element('start-again').hidden = false;
+    this.setStatus(`The editor has ended (status ${status}). ${this.files.describe()}`);
+  }
+
+  askStart() {
+    this.startAsked = true;
+    if (this.startWaiter) {
+      const wake = this.startWaiter;
+      this.startWaiter = null;
+      wake();
+    }
+  }
+
+  fail(error) {
+    this.answer = encoder.encode(error && error.name ? error.name : 'Error');
+    return -1;
+  }
+
+  async openFile(name, create) {
+    try {
+      const file = await this.files.find(name, create);
+      const handle = this.nextHandle++;
+      this.open.set(handle, file);
+      return handle;
+    } catch (error) {
+      return this.fail(error);
+    }
+  }
+
+  async writeFile(handle, position, bytes) {
+    try {
+      const written = await this.files.write(this.open.get(handle), position, bytes);
+      this.showSaveState();
+      return written;
+    } catch (error) {
+      return this.fail(error);
+    }
+  }
+
+  async readFile(handle, position, most) {
+    try {
+      this.answer = await this.files.read(this.open.get(handle), position, most);
+      return this.answer.length;
+    } catch (error) {
+      return this.fail(error);
+    }
+  }
+
+  closeFile(handle) { this.open.delete(handle); }
+
+  // The game's files: chosen by the player, or handed over by a test.
+  useFiles(files) {
+    this.files = files;
+    this.element('save-file').hidden = !(files instanceof MemoryFile);
+    this.setStatus(files.describe());
+    if (!this.running) this.askStart();
+    else this.terminal.focus();
+  }
+
+  openFolder(folder, label = folder.name || 'the page\'s own storage') {
+    this.useFiles(new FolderFiles(folder, label));
+  }
+
+  openMemoryFile(name, bytes) {
+    this.useFiles(new MemoryFile(name, bytes));
+  }
+
+  async pickFolder() {
+    try {
+      const folder = await window.showDirectoryPicker({ id: 'zorbletronix', mode: 'readwrite' });
+      this.openFolder(folder);
+    } catch (error) {
+      if (error.name !== 'AbortError') this.setStatus(`The folder could not be opened: ${error.message}`);
+    }
+  }
+
+  async pickFile(input) {
+    const file = input.files && input.files[0];
+    if (!file) return;
+    this.openMemoryFile(file.name, new Uint8Array(await file.arrayBuffer()));
+    input.value = '';
+  }
+
+  save() {
+    if (!(this.files instanceof MemoryFile)) return;
+    const link = document.createElement('a');
+    link.href = URL.createObjectURL(new Blob([this.files.bytes], { type: 'application/octet-stream' }));
+    link.download = this.files.name;
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(link.href), 60000);
+    this.files.changed = false;
+    this.showSaveState();
+  }
+
+  showSaveState() {
+    const save = this.element('save-file');
+    if (this.files instanceof MemoryFile) save.textContent = this.files.changed ? 'Save (changed)' : 'Save';
+  }
+
+  setStatus(text) { this.element('status').textContent = text; }
+
+  // What tests read from the widget: each row's text, and a cell's character and colours.
+  screenRows() {
+    const buffer = this.terminal.buffer.active;
+    const lines = [];
+    for (let y = 0; y < rows; y++) lines.push(buffer.getLine(y).translateToString(false));
+    return lines;
+  }
+
+  cellAt(row, column) {
+    const cell = this.terminal.buffer.active.getLine(row - 1).getCell(column - 1);
+    return {
+      glyph: cell.getChars() || ' ',
+      foreground: cell.isFgRGB() ? cell.getFgColor() : -1,
+      background: cell.isBgRGB() ? cell.getBgColor() : (cell.isBgDefault() ? 0 : -1),
+      blink: cell.isBlink() !== 0,
+    };
+  }
+
+  cursor() {
+    const buffer = this.terminal.buffer.active;
+    return { row: buffer.cursorY + 1, column: buffer.cursorX + 1, style: this.terminal.options.cursorStyle };
+  }
+
+  wire() {
+    const folderAccess = typeof window.showDirectoryPicker === 'function';
+    const openFolder = this.element('open-folder');
+    const openFile = this.element('open-file');
+    openFolder.hidden = !folderAccess;
+    openFolder.addEventListener('click', () => this.pickFolder());
+    openFile.addEventListener('change', () => this.pickFile(openFile));
+    this.element('open-file-text').textContent = folderAccess
+      ? 'or open the file alone (a copy you save)' : 'Open the game\'s file (zorbl.cfg)';
+    this.element('save-file').addEventListener('click', () => this.save());
+    this.element('start-again').addEventListener('click', () => this.askStart());
+    window.addEventListener('beforeunload', (event) => {
+      // A copy in memory is lost with the tab unless saved; a folder's file has every byte already.
+      if (this.files && this.files.unsaved()) event.preventDefault();
+    });
+    this.setStatus(folderAccess
+      ? 'Open the game\'s folder (the one with zorbl.cfg) to start the editor.'
+      : 'This browser cannot open folders: open the game\'s zorbl.cfg, edit it here, then Save the patched copy.');
+  }
+}
+
+const page = new Page();
+window.zorblPage = page;
+page.showTerminal();
+page.wire();
+createZorblEdit({ page }).then(() => { page.ready = true; });

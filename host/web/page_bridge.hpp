@@ -1,0 +1,59 @@
+#pragma once
+// The page around the program: the few calls through which the program reaches the browser. The
+// page's script (host/web/page/) answers them. A call that waits (for an event, a frame, a file)
+// suspends the program and gives the browser back its thread until the answer comes (emscripten's
+// asyncify): nothing spins, and the page needs no cross-origin isolation, so that any static
+// server serves it.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace host::page {
+
+// What the page has for the program.
+struct PageEvent {
+  enum class Kind : std::uint8_t {
+    none,   // nothing came in time
+    key,    // a key press: `text` is key, code and the modifiers (read_key_event)
+    paste,  // pasted text, in UTF-8
+  };
+  Kind kind = Kind::none;
+  std::string text;
+};
+
+// Writes the renderer's bytes to the terminal widget.
+void write_terminal(std::string_view bytes);
+
+// The next event, waiting for one as long as it takes.
+PageEvent wait_event();
+// The next event if one is waiting now.
+PageEvent poll_event();
+// Drops every event waiting.
+void discard_events();
+// Lets `milliseconds` pass on the browser's timers.
+void sleep(int milliseconds);
+// Waits for the display's next refresh (the browser's animation frame).
+void next_frame();
+
+// Waits until the page has a game folder (or file) to work on and asks for a run.
+void wait_for_start();
+// The run is over with `status`: the page keeps the last picture and offers to start again.
+void run_ended(int status);
+
+// The page's file services, on the folder the player opened (or on the file the page holds): each
+// gives the name of the DOMException it met (empty for none) in `error`.
+struct FileAnswer {
+  int value = -1;     // the handle, the size, or the bytes written
+  std::string error;  // DOMException.name, or "" when it went well
+  std::string bytes;  // what a read gave
+};
+FileAnswer open_file(std::string_view name, bool create);
+FileAnswer write_file(int handle, std::int64_t position, std::string_view bytes);
+FileAnswer read_file(int handle, std::int64_t position, std::size_t most);
+void close_file(int handle);
+
+// A line for the browser's console, where the fatal report also goes when it has no screen.
+void log(std::string_view text);
+
+}  // namespace host::page

@@ -1,0 +1,56 @@
+#include "host/web/page_files.hpp"
+
+#include "host/web/dom_errors.hpp"
+#include "host/web/page_bridge.hpp"
+
+namespace host {
+
+using console::FileRefusal;
+
+PageFiles::OpenResult PageFiles::open_existing(const std::string& name, Access) {
+  // The page asks for read and write access once, for the whole folder, when it is opened.
+  const page::FileAnswer answer = page::open_file(name, false);
+  if (answer.value < 0) return {-1, refusal_of_dom_exception(answer.error, FileCall::open)};
+  positions_[answer.value] = 0;
+  return {answer.value, FileRefusal::none};
+}
+
+FileRefusal PageFiles::create(const std::string& name) {
+  const page::FileAnswer answer = page::open_file(name, true);
+  if (answer.value < 0) return refusal_of_dom_exception(answer.error, FileCall::create);
+  page::close_file(answer.value);
+  return FileRefusal::none;
+}
+
+FileRefusal PageFiles::seek(Handle handle, std::int64_t offset) {
+  const auto open = positions_.find(handle);
+  if (open == positions_.end()) return FileRefusal::other;
+  open->second = offset;
+  return FileRefusal::none;
+}
+
+PageFiles::WriteResult PageFiles::write(Handle handle, std::string_view bytes) {
+  const auto open = positions_.find(handle);
+  if (open == positions_.end()) return {0, FileRefusal::other};
+  const page::FileAnswer answer = page::write_file(handle, open->second, bytes);
+  if (answer.value < 0) return {0, refusal_of_dom_exception(answer.error, FileCall::write)};
+  open->second += answer.value;
+  return {static_cast<std::size_t>(answer.value), FileRefusal::none};
+}
+
+PageFiles::ReadResult PageFiles::read(Handle handle, std::size_t most) {
+  const auto open = positions_.find(handle);
+  if (open == positions_.end()) return {"", FileRefusal::other};
+  page::FileAnswer answer = page::read_file(handle, open->second, most);
+  if (answer.value < 0) return {"", refusal_of_dom_exception(answer.error, FileCall::read)};
+  open->second += static_cast<std::int64_t>(answer.bytes.size());
+  return {std::move(answer.bytes), FileRefusal::none};
+}
+
+FileRefusal PageFiles::close(Handle handle) {
+  positions_.erase(handle);
+  page::close_file(handle);
+  return FileRefusal::none;
+}
+
+}  // namespace host
