@@ -170,7 +170,7 @@ web-deps:
 	@command -v npm >/dev/null || { echo "make web: npm (with nodejs 20) is needed to install the terminal widget" >&2; exit 1; }
 
 $(WEB_BUILD)/build.ninja:
-	$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release
+	$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release $(DEVELOPER_OPTIONS)
 
 web: web-deps $(WEB_BUILD)/build.ninja
 	$(WEB_ENV) cmake --build $(WEB_BUILD) --target zorbl-web-site
@@ -187,7 +187,7 @@ web-serve: web
 # to end in headless Chromium (the web host's pure parts run natively, in test-normal).
 test-web: web
 	@scripts/install-deps $(WEB_TEST_DEPS)
-	$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DZORBL_TESTS=ON
+	$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DZORBL_TESTS=ON $(DEVELOPER_OPTIONS)
 	$(WEB_ENV) cmake --build $(WEB_BUILD)
 	$(WEB_ENV) ctest --test-dir $(WEB_BUILD) --output-on-failure -j $(JOBS)
 

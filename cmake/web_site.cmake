@@ -10,7 +10,7 @@ set(ZORBL_PAGE_DIR ${PROJECT_SOURCE_DIR}/host/web/page)
 # string (DYNAMIC_EXECUTION=0), no file system of emscripten's own (the page's files are the
 # player's folder), an ES module that the page's script imports.
 add_executable(zorbl-edit app/web_main.cpp)
-target_link_libraries(zorbl-edit PRIVATE zorbl_editor zorbl_host)
+target_link_libraries(zorbl-edit PRIVATE zorbl_editor zorbl_host zorbl_build_options)
 set_target_properties(zorbl-edit PROPERTIES SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${ZORBL_SITE_DIR})
 target_link_options(zorbl-edit PRIVATE
   -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=65536

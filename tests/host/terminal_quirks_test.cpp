@@ -142,7 +142,7 @@ struct Case {
   const char* name;
   TerminalFacts facts;
   TerminalTraits traits;
-  friend void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
+  [[maybe_unused]] friend void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
 };
 
 TerminalFacts term(std::string name, std::optional<TerminalFacts::Description> description = {}) {
