@@ -50,7 +50,7 @@ WEB_ENV = NODE_PATH=/usr/share/nodejs
 
 .PHONY: all build run check test test-normal test-unprivileged test-sanitize test-fuzz test-minimal deps fuzz-deps fuzz-build fuzz bench clean install package screenshots \
   windows windows-deps windows-package test-windows aarch64 aarch64-deps test-aarch64 \
-  web web-deps web-package web-serve test-web
+  web web-deps web-package web-serve web-screenshots test-web
 
 all: build
 
@@ -182,6 +182,11 @@ web-package: web
 # The page on http://127.0.0.1:$(WEB_PORT)/ for as long as it runs.
 web-serve: web
 	scripts/web-serve $(WEB_BUILD)/site $(WEB_PORT)
+
+# The web page's pictures in docs/, taken in headless Chromium; commit them with a change of the page.
+web-screenshots: web
+	@scripts/install-deps $(WEB_TEST_DEPS)
+	tools/web-screenshot $(WEB_BUILD)/site docs
 
 # The web build's tests: the unit tests built with emscripten and run under node, then the page end
 # to end in headless Chromium (the web host's pure parts run natively, in test-normal).

@@ -31,13 +31,13 @@ def find_program(setting, names):
     sys.exit(f"e2e_web: none of {', '.join(names)} on PATH; set {setting}")
 
 
-def chromium_arguments(user_data_dir, download_dir=None):
+def chromium_arguments(user_data_dir, window_size=(1280, 900)):
     """The switches of a quiet, headless Chromium that asks nothing of the network on its own."""
     arguments = [
         "--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
         "--disable-background-networking", "--disable-component-update", "--disable-sync",
         "--disable-default-apps", "--disable-extensions", "--no-default-browser-check",
-        f"--user-data-dir={user_data_dir}", "--window-size=1280,900",
+        f"--user-data-dir={user_data_dir}", f"--window-size={window_size[0]},{window_size[1]}",
         # WebGL in software, so that the widget draws its own block and line glyphs here too.
         "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
     ]
@@ -74,12 +74,12 @@ class Site:
 class Browser:
     """One headless Chromium with a fresh profile, downloading into its own directory."""
 
-    def __init__(self):
+    def __init__(self, window_size=(1280, 900)):
         self.profile = tempfile.mkdtemp(prefix="zorbl-chromium-")
         self.downloads = tempfile.mkdtemp(prefix="zorbl-downloads-")
         options = webdriver.ChromeOptions()
         options.binary_location = find_program("ZORBL_CHROMIUM", ["chromium", "chromium-browser", "google-chrome"])
-        for argument in chromium_arguments(self.profile):
+        for argument in chromium_arguments(self.profile, window_size):
             options.add_argument(argument)
         options.add_experimental_option("prefs", {
             "download.default_directory": self.downloads,

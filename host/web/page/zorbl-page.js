@@ -172,7 +172,10 @@ class Page {
     const screen = this.element('screen');
     this.terminal.open(screen);
     this.renderer = 'dom';
-    try {
+    // ?renderer=dom draws with the DOM renderer and the font's own block and line glyphs, for a
+    // browser whose WebGL is slow or broken.
+    const wanted = new URLSearchParams(window.location.search).get('renderer');
+    if (wanted !== 'dom') try {
       const webgl = new WebglAddon();
       webgl.onContextLoss(() => { webgl.dispose(); this.renderer = 'dom'; });
       this.terminal.loadAddon(webgl);
