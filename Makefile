@@ -197,13 +197,17 @@ test-web: web
 	$(WEB_ENV) ctest --test-dir $(WEB_BUILD) --output-on-failure -j $(JOBS)
 
 # The benchmarks, in a build of their own: one table of our figures beside the peers'.
-# The Windows rows run the cross-built program under wine.
+# The Windows rows run the cross-built program under wine; then the web page's rows in headless
+# Chromium beside the Linux program's.
 bench: windows
 	@scripts/install-deps libncurses-dev libbenchmark-dev $(WINDOWS_TEST_DEPS)
 	cmake -S . -B $(BENCH_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZORBL_BENCH=ON -DZORBL_TESTS=OFF \
 	  -DZORBL_WINDOWS_BUILD=$(abspath $(WINDOWS_BUILD)) $(DEVELOPER_OPTIONS)
 	cmake --build $(BENCH_BUILD)
-	$(BENCH_BUILD)/bench/zorbl-bench
+	$(BENCH_BUILD)/bench/zorbl-bench | tee $(BENCH_BUILD)/linux-table.md
+	@$(MAKE) --no-print-directory web
+	@scripts/install-deps $(WEB_TEST_DEPS)
+	/usr/bin/python3 bench/web_bench.py $(WEB_BUILD)/site $(BENCH_BUILD)/linux-table.md
 
 # The fuzz targets: clang 14 with libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer, in a
 # build of their own.

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "host/cp437.hpp"
-#include "host/key_table.hpp"
+#include "host/pc_keyboard.hpp"
 #include "host/utf8.hpp"
 
 namespace host {
@@ -12,7 +12,7 @@ namespace {
 
 using console::Keystroke;
 
-// A key named by KeyboardEvent.key, and the code under which host/key_table knows it. The keypad's
+// A key named by KeyboardEvent.key, and the code under which host/pc_keyboard knows it. The keypad's
 // keys with Num Lock off are named as the grey keys are, and give what the grey keys give.
 struct NamedKey {
   std::string_view name;
@@ -148,7 +148,7 @@ std::optional<console::Keystroke> pc_keystroke(const BrowserKeyEvent& event) {
   if (event.alt_graph) plain.ctrl = plain.alt = false;
   const unsigned modifiers = modifiers_of(plain);
 
-  if (const int number = function_key_number(event.key)) return function_pc_key(number).with(modifiers);
+  if (const int number = function_key_number(event.key)) return pc_key::function(number).with(modifiers);
   // The keypad with Num Lock on (a digit or an operator) and its Enter, by place; with Num Lock off
   // its keys come named as the grey keys are, below.
   const bool keypad_character = single_character(event.key).has_value() || event.key == "Enter";

@@ -148,10 +148,11 @@ class MenuAndSettings(PageTest):
                 self.assertEqual(cell["foreground"], LIGHT_GREY, where)
             self.assertEqual(cell["background"], BLACK, where)
             self.assertFalse(cell["blink"], where)
-        # The rows' text for screen readers.
-        tree = self.browser.run("return document.querySelector('.xterm-accessibility-tree').textContent")
+        # The rows' text for screen readers, which the widget brings up to date soon after a picture.
+        tree = self.browser.wait_for(lambda: (lambda text: text if MENU_PROMPT in text else None)(
+            self.browser.run("return document.querySelector('.xterm-accessibility-tree').textContent")),
+            "the menu in the accessibility tree")
         self.assertIn(BANNER.strip(), tree)
-        self.assertIn(MENU_PROMPT, tree)
 
     def test_each_accepted_value_is_its_one_byte_in_the_file_and_nothing_else_changes(self):
         self.open_storage_folder()
