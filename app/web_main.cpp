@@ -2,7 +2,8 @@
 
 #include "editor/main_menu.hpp"
 #include "host/run_session.hpp"
+#include "host/session_end.hpp"
 
 int main() {
-  for (;;) host::run_session([](console::Console& con) { editor::run_main_menu(con); });
+  for (;;) host::session_ended(host::run_session([](console::Console& con) { editor::run_main_menu(con); }));
 }

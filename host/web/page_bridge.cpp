@@ -10,8 +10,8 @@
 EM_JS(void, zorbl_write_terminal, (const char* bytes, int length), {
   Module.page.writeTerminal(HEAPU8.slice(bytes, bytes + length));
 });
-EM_ASYNC_JS(int, zorbl_wait_event, (), {
-  return await Module.page.waitEvent();
+EM_ASYNC_JS(int, zorbl_wait_event, (int milliseconds), {
+  return await Module.page.waitEvent(milliseconds);
 });
 EM_JS(int, zorbl_poll_event, (), {
   return Module.page.pollEvent();
@@ -22,14 +22,8 @@ EM_JS(int, zorbl_answer_length, (), {
 EM_JS(void, zorbl_take_answer, (char* buffer, int length), {
   HEAPU8.set(Module.page.takeAnswer(), buffer);
 });
-EM_JS(void, zorbl_discard_events, (), {
-  Module.page.discardEvents();
-});
 EM_ASYNC_JS(void, zorbl_sleep, (int milliseconds), {
   await new Promise(resolve => setTimeout(resolve, milliseconds));
-});
-EM_ASYNC_JS(void, zorbl_next_frame, (), {
-  await Module.page.nextFrame();
 });
 EM_ASYNC_JS(void, zorbl_wait_for_start, (), {
   await Module.page.waitForStart();
@@ -92,24 +86,16 @@ void write_terminal(std::string_view bytes) {
   zorbl_write_terminal(bytes.data(), length_of(bytes));
 }
 
-PageEvent wait_event() {
-  return event_of(zorbl_wait_event());
+PageEvent wait_event(int milliseconds) {
+  return event_of(zorbl_wait_event(milliseconds));
 }
 
 PageEvent poll_event() {
   return event_of(zorbl_poll_event());
 }
 
-void discard_events() {
-  zorbl_discard_events();
-}
-
 void sleep(int milliseconds) {
   zorbl_sleep(milliseconds);
-}
-
-void next_frame() {
-  zorbl_next_frame();
 }
 
 void wait_for_start() {

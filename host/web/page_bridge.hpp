@@ -25,16 +25,13 @@ struct PageEvent {
 // Writes the renderer's bytes to the terminal widget.
 void write_terminal(std::string_view bytes);
 
-// The next event, waiting for one as long as it takes.
-PageEvent wait_event();
-// The next event if one is waiting now.
+// The next event, waiting for one at most `milliseconds` (for ever when negative): the page has
+// its turn meanwhile. An event already waiting comes at once.
+PageEvent wait_event(int milliseconds);
+// The next event if one is waiting now, without giving the page its turn.
 PageEvent poll_event();
-// Drops every event waiting.
-void discard_events();
-// Lets `milliseconds` pass on the browser's timers.
+// Lets `milliseconds` pass on the browser's timers, the page's events left waiting.
 void sleep(int milliseconds);
-// Waits for the display's next refresh (the browser's animation frame).
-void next_frame();
 
 // Waits until the page has a game folder (or file) to work on and asks for a run.
 void wait_for_start();

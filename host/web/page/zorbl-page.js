@@ -241,16 +241,21 @@ class Page {
     return event.kind;
   }
 
-  async waitEvent() {
-    while (this.events.length === 0) await new Promise((resolve) => { this.eventWaiter = resolve; });
+  // The next event, within `milliseconds` (for ever when negative); 0 when none came in time.
+  async waitEvent(milliseconds) {
+    if (this.events.length === 0) {
+      await new Promise((resolve) => {
+        this.eventWaiter = resolve;
+        if (milliseconds >= 0) setTimeout(resolve, milliseconds);
+      });
+      this.eventWaiter = null;
+    }
     return this.takeEvent();
   }
 
   pollEvent() { return this.takeEvent(); }
   answerLength() { return this.answer.length; }
   takeAnswer() { return this.answer; }
-  discardEvents() { this.events.length = 0; }
-  nextFrame() { return new Promise((resolve) => requestAnimationFrame(() => resolve())); }
 
   async waitForStart() {
     while (!this.startAsked) await new Promise((resolve) => { this.startWaiter = resolve; });

@@ -1,0 +1,11 @@
+#pragma once
+// The end of a run, for a platform whose program runs again rather than exits with the status (the
+// web page, where the status is shown and the editor offered again). Only such a platform
+// implements it.
+
+namespace host {
+
+// The run is over with `exit_status`; the platform keeps the last picture.
+void session_ended(int exit_status);
+
+}  // namespace host
