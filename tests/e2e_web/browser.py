@@ -40,6 +40,8 @@ def chromium_arguments(user_data_dir, window_size=(1280, 900)):
         f"--user-data-dir={user_data_dir}", f"--window-size={window_size[0]},{window_size[1]}",
         # WebGL in software, so that the widget draws its own block and line glyphs here too.
         "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
+        # Containers often give /dev/shm only a few megabytes, too few for Chromium's shared memory.
+        "--disable-dev-shm-usage",
     ]
     # Chromium's sandbox cannot run as root, which is how CI runs; otherwise it stays on.
     if os.geteuid() == 0:
