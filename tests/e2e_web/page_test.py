@@ -310,6 +310,26 @@ class ExitScreen(PageTest):
         self.assertEqual([row[1:79] for row in self.rows()[1:21]], [row[1:79] for row in logo])
 
 
+class Blink(PageTest):
+    """The widget keeps the blink attribute but draws it steady: the page blinks those cells itself.
+    (The editor's own screens have no blinking text, so the bytes are written to the widget here.)"""
+
+    def test_blinking_cells_are_hidden_and_shown_in_turn(self):
+        self.browser.run("zorblPage.writeTerminal(new TextEncoder().encode("
+                         "'\\x1b[25;1H\\x1b[5;38;2;255;255;255;48;2;0;0;170mBLINK\\x1b[0m'))")
+        phases = set()
+        deadline = time.monotonic() + 10
+        while len(phases) < 2 and time.monotonic() < deadline:
+            phases.add(self.browser.run("""
+                const shown = zorblPage.blinkDecorations.map(({decoration}) => ({
+                  x: decoration.options.x, width: decoration.options.width,
+                  colour: decoration.options.foregroundColor}));
+                return JSON.stringify(shown);"""))
+            time.sleep(0.05)
+        # Off: the five cells drawn in their background's blue; on: as they are.
+        self.assertEqual(phases, {"[]", '[{"x":0,"width":5,"colour":"#0000aa"}]'})
+
+
 class NoFolderAccess(PageTest):
     """The page's mode for browsers without folder access, chosen here through its file input."""
 

@@ -22,6 +22,9 @@ const vgaTheme = {
 
 const encoder = new TextEncoder();
 
+// Blinking text as the PC's text mode shows it: 16 refreshes of a 60 Hz screen on, 16 off.
+const blinkPhase = 267;
+
 // The game's folder that the player opened, or the Origin Private File System, which gives the same
 // handles without a picker. Names are found as the desktop finds them: as spelled, else the one
 // entry that matches without regard to case.
@@ -187,6 +190,50 @@ class Page {
     screen.addEventListener('paste', (event) => this.onPaste(event), true);
     window.addEventListener('resize', () => this.fit());
     this.fit();
+    this.blinkOff = false;
+    this.blinkDecorations = [];
+    this.blinkSeen = true;  // whether the cells may hold blinking text: looked at after every write
+    setInterval(() => this.blink(), blinkPhase);
+  }
+
+  // The widget keeps the blink attribute but draws it steady: in the off phase each run of blinking
+  // cells is drawn in its own background colour (a decoration over it), in the on phase as it is.
+  blink() {
+    this.blinkOff = !this.blinkOff;
+    this.showBlink();
+  }
+
+  showBlink() {
+    for (const { marker, decoration } of this.blinkDecorations) {
+      decoration.dispose();
+      marker.dispose();
+    }
+    this.blinkDecorations = [];
+    if (!this.blinkOff || !this.blinkSeen) return;
+    const buffer = this.terminal.buffer.active;
+    const backgroundOf = (cell) => (cell.isBgRGB() ? cell.getBgColor() : 0);
+    let any = false;
+    for (let y = 0; y < rows; y++) {
+      const line = buffer.getLine(buffer.baseY + y);
+      for (let x = 0; x < columns;) {
+        const cell = line.getCell(x);
+        if (!cell.isBlink()) { x++; continue; }
+        any = true;
+        const background = backgroundOf(cell);
+        let end = x + 1;
+        while (end < columns && line.getCell(end).isBlink() && backgroundOf(line.getCell(end)) === background) end++;
+        const marker = this.terminal.registerMarker(y - buffer.cursorY);
+        const decoration = this.terminal.registerDecoration({
+          marker, x, width: end - x, layer: 'top',
+          foregroundColor: `#${background.toString(16).padStart(6, '0')}`,
+        });
+        if (decoration) this.blinkDecorations.push({ marker, decoration });
+        else marker.dispose();
+        x = end;
+      }
+    }
+    // Until the next write, there is nothing to look for again.
+    this.blinkSeen = any;
   }
 
   // The largest font at which the whole grid fits the space below the bar: the grid keeps the
@@ -232,7 +279,12 @@ class Page {
   }
 
   // The calls of the program (host/web/page_bridge.cpp).
-  writeTerminal(bytes) { this.terminal.write(bytes); }
+  writeTerminal(bytes) {
+    this.terminal.write(bytes, () => {
+      this.blinkSeen = true;
+      if (this.blinkOff) this.showBlink();
+    });
+  }
 
   takeEvent() {
     const event = this.events.shift();
