@@ -64,7 +64,7 @@ $(SANITIZE_BUILD)/build.ninja:
 	cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZORBL_SANITIZE=ON $(DEVELOPER_OPTIONS)
 
 build: $(BUILD)/build.ninja
-	cmake --build $(BUILD) --target zorbl-edit
+	cmake --build $(BUILD) -j $(JOBS) --target zorbl-edit
 
 run: build
 	rm -rf $(BUILD)/demo && mkdir -p $(BUILD)/demo
@@ -87,12 +87,12 @@ test-normal: $(BUILD)/build.ninja
 # root (as CI runs), they run as the user nobody (scripts/test-unprivileged says what it may write).
 test-unprivileged: $(BUILD)/build.ninja
 	cmake -S . -B $(BUILD) -DZORBL_TESTS=ON $(DEVELOPER_OPTIONS)
-	cmake --build $(BUILD)
+	cmake --build $(BUILD) -j $(JOBS)
 	JOBS=$(JOBS) scripts/test-unprivileged $(BUILD) --output-on-failure -j $(JOBS) -LE 'windows|aarch64'
 
 test-sanitize: $(SANITIZE_BUILD)/build.ninja
 	cmake -S . -B $(SANITIZE_BUILD) -DZORBL_TESTS=ON $(DEVELOPER_OPTIONS)
-	cmake --build $(SANITIZE_BUILD)
+	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(JOBS)
 
@@ -120,24 +120,24 @@ $(WINDOWS_BUILD)/build.ninja:
 	  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake $(DEVELOPER_OPTIONS)
 
 windows: windows-deps $(WINDOWS_BUILD)/build.ninja
-	cmake --build $(WINDOWS_BUILD) --target zorbl-edit
+	cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target zorbl-edit
 
 # build-windows/zorbl-edit-VERSION-windows-x64.zip: the program, a README for Windows users, the manual.
 windows-package: windows
 	@scripts/install-deps $(WINDOWS_PACKAGE_DEPS)
 	cmake -S . -B $(WINDOWS_BUILD) $(DEVELOPER_OPTIONS)
-	cmake --build $(WINDOWS_BUILD) --target zorbl-windows-package
+	cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target zorbl-windows-package
 
 # The Windows tests under wine: the unit tests cross-built in build-windows, then the end-to-end
 # and package tests, which run the .exe on a pseudo-terminal from the native build.
 test-windows: windows $(BUILD)/build.ninja
 	@scripts/install-deps $(WINDOWS_TEST_DEPS) $(WINDOWS_PACKAGE_DEPS)
 	cmake -S . -B $(WINDOWS_BUILD) $(DEVELOPER_OPTIONS)
-	cmake --build $(WINDOWS_BUILD)
-	cmake --build $(WINDOWS_BUILD) --target zorbl-windows-package
+	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
+	cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target zorbl-windows-package
 	ctest --test-dir $(WINDOWS_BUILD) --output-on-failure -j $(JOBS)
 	cmake -S . -B $(BUILD) -DZORBL_WINDOWS_BUILD=$(abspath $(WINDOWS_BUILD)) $(DEVELOPER_OPTIONS)
-	cmake --build $(BUILD) --target e2e_windows_tests
+	cmake --build $(BUILD) -j $(JOBS) --target e2e_windows_tests
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -L windows
 
 # The ARM64 program, cross-built with g++-aarch64-linux-gnu: build-aarch64/zorbl-edit.
@@ -149,7 +149,7 @@ $(AARCH64_BUILD)/build.ninja:
 	  -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake $(DEVELOPER_OPTIONS)
 
 aarch64: aarch64-deps $(AARCH64_BUILD)/build.ninja
-	cmake --build $(AARCH64_BUILD) --target zorbl-edit
+	cmake --build $(AARCH64_BUILD) -j $(JOBS) --target zorbl-edit
 
 # The ARM64 tests under qemu-aarch64: the unit tests cross-built in build-aarch64, then the native
 # end-to-end tests run on the ARM64 program. qemu keeps real-time signals of its own and hands
@@ -157,10 +157,10 @@ aarch64: aarch64-deps $(AARCH64_BUILD)/build.ninja
 test-aarch64: aarch64 $(BUILD)/build.ninja
 	@scripts/install-deps $(AARCH64_TEST_DEPS)
 	cmake -S . -B $(AARCH64_BUILD) $(DEVELOPER_OPTIONS)
-	cmake --build $(AARCH64_BUILD)
+	cmake --build $(AARCH64_BUILD) -j $(JOBS)
 	ctest --test-dir $(AARCH64_BUILD) --output-on-failure -j $(JOBS)
 	cmake -S . -B $(BUILD) -DZORBL_TESTS=ON -DZORBL_AARCH64_BUILD=$(abspath $(AARCH64_BUILD)) $(DEVELOPER_OPTIONS)
-	cmake --build $(BUILD) --target e2e_aarch64_tests
+	cmake --build $(BUILD) -j $(JOBS) --target e2e_aarch64_tests
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -L aarch64 -E 'EndingSignalDuringAnEdit.*/RTMIN'
 
 # The web page, built with emscripten: build-web/site/ (index.html, the program as WebAssembly, the
@@ -173,11 +173,11 @@ $(WEB_BUILD)/build.ninja:
 	$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release $(DEVELOPER_OPTIONS)
 
 web: web-deps $(WEB_BUILD)/build.ninja
-	$(WEB_ENV) cmake --build $(WEB_BUILD) --target zorbl-web-site
+	$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS) --target zorbl-web-site
 
 # build-web/zorbl-edit-VERSION-web.zip: the site, the same bytes on every machine.
 web-package: web
-	$(WEB_ENV) cmake --build $(WEB_BUILD) --target zorbl-web-package
+	$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS) --target zorbl-web-package
 
 # The page on http://127.0.0.1:$(WEB_PORT)/ for as long as it runs.
 web-serve: web
@@ -193,7 +193,7 @@ web-screenshots: web
 test-web: web
 	@scripts/install-deps $(WEB_TEST_DEPS)
 	$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DZORBL_TESTS=ON $(DEVELOPER_OPTIONS)
-	$(WEB_ENV) cmake --build $(WEB_BUILD)
+	$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
 	$(WEB_ENV) ctest --test-dir $(WEB_BUILD) --output-on-failure -j $(JOBS)
 
 # The benchmarks, in a build of their own: one table of our figures beside the peers'.
@@ -203,7 +203,7 @@ bench: windows
 	@scripts/install-deps libncurses-dev libbenchmark-dev $(WINDOWS_TEST_DEPS)
 	cmake -S . -B $(BENCH_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZORBL_BENCH=ON -DZORBL_TESTS=OFF \
 	  -DZORBL_WINDOWS_BUILD=$(abspath $(WINDOWS_BUILD)) $(DEVELOPER_OPTIONS)
-	cmake --build $(BENCH_BUILD)
+	cmake --build $(BENCH_BUILD) -j $(JOBS)
 	$(BENCH_BUILD)/bench/zorbl-bench | tee $(BENCH_BUILD)/linux-table.md
 	@$(MAKE) --no-print-directory web
 	@scripts/install-deps $(WEB_TEST_DEPS)
@@ -217,7 +217,7 @@ fuzz-deps:
 fuzz-build: fuzz-deps
 	test -f $(FUZZ_BUILD)/build.ninja || cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DCMAKE_CXX_COMPILER=clang++-14 -DZORBL_FUZZ=ON -DZORBL_TESTS=OFF $(DEVELOPER_OPTIONS)
-	cmake --build $(FUZZ_BUILD) --target fuzzers
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzzers
 
 fuzz: fuzz-build
 	fuzz/run $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_TARGETS)
@@ -227,17 +227,17 @@ test-fuzz: fuzz-build
 
 # DESTDIR, when given, is put in front of PREFIX, as for staged installs.
 install: $(BUILD)/build.ninja
-	cmake --build $(BUILD) --target zorbl-edit zorbl-man-page
+	cmake --build $(BUILD) -j $(JOBS) --target zorbl-edit zorbl-man-page
 	cmake --install $(BUILD) --prefix $(PREFIX) --strip
 
 package: $(BUILD)/build.ninja
-	cmake --build $(BUILD) --target zorbl-edit zorbl-man-page
+	cmake --build $(BUILD) -j $(JOBS) --target zorbl-edit zorbl-man-page
 	cd $(BUILD) && cpack -G DEB
 
 # The pictures are drawn from the real program; commit them with the change that alters a screen.
 screenshots: $(BUILD)/build.ninja
 	cmake -S . -B $(BUILD) -DZORBL_SCREENSHOTS=ON $(DEVELOPER_OPTIONS)
-	cmake --build $(BUILD) --target zorbl-edit zorbl-screenshots
+	cmake --build $(BUILD) -j $(JOBS) --target zorbl-edit zorbl-screenshots
 	$(BUILD)/tools/screenshots/zorbl-screenshots $(BUILD)/zorbl-edit examples/zorbl.cfg docs
 
 clean:
