@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "host/windows/key_events.hpp"
+#include "host/windows/wine.hpp"
 
 namespace host {
 
@@ -22,18 +23,13 @@ bool is_console(HANDLE handle) {
   return handle != nullptr && handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode);
 }
 
-// Whether the program runs under wine. Wine's console takes the virtual-terminal mode but does not
-// carry the sequences out in its own cells: it passes them on to the Unix terminal as they are and
-// keeps them in its cells as characters, from which it later redraws parts of the terminal. Its
-// cells are what it shows faithfully, so under wine the grid is written cell by cell.
-bool running_on_wine() {
-  const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
-  return ntdll && GetProcAddress(ntdll, "wine_get_version") != nullptr;
-}
-
 // ZORBL_CONSOLE_OUTPUT chooses the way of drawing: "cells" writes the grid cell by cell even where
 // the console takes escape sequences (for consoles whose sequences are broken), "vt" asks for the
 // sequences even under wine. Otherwise the sequences are used wherever the console takes them.
+// Wine's console takes the virtual-terminal mode but does not carry the sequences out in its own
+// cells: it passes them on to the Unix terminal as they are and keeps them in its cells as
+// characters, from which it later redraws parts of the terminal. Its cells are what it shows
+// faithfully, so under wine the grid is written cell by cell.
 bool escape_sequences_wanted() {
   const char* output = std::getenv("ZORBL_CONSOLE_OUTPUT");
   if (output && std::strcmp(output, "cells") == 0) return false;
