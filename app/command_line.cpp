@@ -23,6 +23,9 @@ std::string setting_names() {
 
 // One NAME=VALUE as --set takes it.
 std::variant<Assignment, UsageError> assignment_of(std::string_view argument) {
+  // One carriage return at the very end is the end of the line it came from: --show's lines read
+  // back where they end in CR LF (a Windows program's output, `--set $(zorbl-edit --show)`).
+  if (argument.ends_with('\r')) argument.remove_suffix(1);
   const auto equals = argument.find('=');
   if (equals == std::string_view::npos) {
     return UsageError{"--set takes NAME=VALUE, not " + in_quotes(argument)};

@@ -220,8 +220,11 @@ ScanResult scan_radix(std::string_view text, std::size_t behind_ampersand) {
     reader.take();
   }
   const bool within_32_bits = negative ? written <= std::uint64_t{1} << 31 : written < std::uint64_t{1} << 31;
+  // A 32-bit pattern holds the number as written: from -2^31 to 2^32 - 1 (&HFFFFFFFF is the
+  // pattern of -1). Past that the digits would wrap round (&H100000011 would be 17), so the number
+  // is an overflow, as a decimal number too large is.
+  const bool fits_a_pattern = negative ? written <= std::uint64_t{1} << 31 : written <= 0xFFFFFFFFu;
   const std::uint32_t pattern = negative ? 0u - low_bits : low_bits;
-  // Numbers whose digits pass 32 bits keep their low 32 bits and fail the range checks.
   const auto as_32_bits = static_cast<std::int32_t>(pattern);
   const auto as_16_bits = static_cast<std::int16_t>(pattern & 0xFFFFu);
   std::int32_t value = ((pattern >> 16) == 0 && within_32_bits) ? as_16_bits : as_32_bits;
@@ -240,6 +243,10 @@ ScanResult scan_radix(std::string_view text, std::size_t behind_ampersand) {
       result.error = error::type_mismatch;
       return result;
     }
+  }
+  if (!fits_a_pattern) {
+    result.error = error::overflow;
+    return result;
   }
   result.value = value;
   return result;

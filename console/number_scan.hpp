@@ -29,7 +29,8 @@ struct ScanResult {
 // the decimal form, carriage returns) are skipped, not taken, so `end` stops behind the last sign,
 // digit, point, exponent part or suffix (0 when nothing was taken). A double-precision overflow
 // fails before a suffix is looked at; a failing suffix and a single-precision overflow leave `end`
-// behind the suffix.
+// behind the suffix. A radix number that no 32-bit pattern holds (below -2^31 or above 2^32 - 1)
+// is an overflow, or a type mismatch with a "%" or "&" behind it.
 ScanResult scan_number(std::string_view text, Precision precision);
 
 }  // namespace console

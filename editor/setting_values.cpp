@@ -19,7 +19,7 @@ std::string whole(float value) {
 
 const Setting* setting_named(std::string_view name) {
   for (const Setting& setting : all_settings()) {
-    if (setting.name == name) return &setting;
+    if (console::equal_ignoring_case(setting.name, name)) return &setting;
   }
   return nullptr;
 }

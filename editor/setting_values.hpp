@@ -13,7 +13,8 @@
 
 namespace editor {
 
-// The setting of this name ("track", "hogs", "league", "race"); nullptr for any other text.
+// The setting of this name ("track", "hogs", "league", "race", in any letter case); nullptr for any
+// other text.
 const Setting* setting_named(std::string_view name);
 
 // A value given for a setting, as the setting's editor would take it.

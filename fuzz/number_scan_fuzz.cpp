@@ -23,8 +23,7 @@ void report(std::string_view text, console::Precision precision, const console::
   for (unsigned char c : text) std::fprintf(stderr, " %02x", c);
   std::fprintf(stderr, "\nprecision %s\n", name_of(precision));
   std::fprintf(stderr, "scan:      value %.17g error %u end %zu\n", got.value, got.error, got.end);
-  std::fprintf(stderr, "reference: value %.17g error %u end %zu%s\n", want.value, want.error, want.end,
-               want.value_defined ? "" : " (value open)");
+  std::fprintf(stderr, "reference: value %.17g error %u end %zu\n", want.value, want.error, want.end);
 }
 
 void check(std::string_view text, console::Precision precision) {
@@ -37,7 +36,6 @@ void check(std::string_view text, console::Precision precision) {
 
   if (got.error != 0 && got.error != 6 && got.error != 13) fail("an error number other than 6 and 13");
   if (got.end > text.size()) fail("the end lies behind the text");
-  if (!want.value_defined) return;
   if (got.error != want.error) fail("the error differs from the rules");
   if (got.error != 0) return;
   if (std::isnan(got.value) || got.value != want.value) fail("the value differs from the rules");

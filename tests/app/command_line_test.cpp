@@ -90,6 +90,15 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{{"--set", "hogs= 1 7 "}, setting({set("hogs", " 1 7 ")})},
         ParseCase{{"--set", "hogs= "}, setting({set("hogs", " ")})},
         ParseCase{{"--set", "hogs=a=b"}, setting({set("hogs", "a=b")})},
+        // The names in any letter case.
+        ParseCase{{"--set", "TRACK=3", "Hogs=17", "lEAGUE=gold", "--set=RACE=1"},
+                  setting({set("track", "3"), set("hogs", "17"), set("league", "gold"), set("race", "1")})},
+        // One carriage return at the very end is the end of the line: --show's lines as a Windows
+        // program writes them. Only that one.
+        ParseCase{{"--set", "track=1\r", "--set=race=bonus\r", "hogs=\r17"},
+                  setting({set("track", "1"), set("race", "bonus"), set("hogs", "\r17")})},
+        ParseCase{{"--set", "hogs=17\r\r"}, setting({set("hogs", "17\r")})},
+        ParseCase{{"--set", "hogs=\r"}, fault("--set 'hogs=' has no value")},
         // What --set takes as its value is NAME=VALUE, even where it looks like an option.
         ParseCase{{"--set", "-h"}, fault("--set takes NAME=VALUE, not '-h'")},
         // Behind --, a name with = is the directory.
@@ -118,8 +127,10 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{{"--set="}, fault("--set takes NAME=VALUE, not ''")},
         ParseCase{{"--set", "=3"},
                   fault("unknown setting '' (the settings are track, hogs, league or race)")},
-        ParseCase{{"--set", "TRACK=3"},
-                  fault("unknown setting 'TRACK' (the settings are track, hogs, league or race)")},
+        ParseCase{{"--set", "TRAC=3"},
+                  fault("unknown setting 'TRAC' (the settings are track, hogs, league or race)")},
+        ParseCase{{"--set", "track\r=3"},
+                  fault("unknown setting 'track\\x0D' (the settings are track, hogs, league or race)")},
         ParseCase{{"--set", "track=1", "x=2"},
                   fault("unknown setting 'x' (the settings are track, hogs, league or race)")},
         ParseCase{{"--set", "\x1b]0;x\a=1"},

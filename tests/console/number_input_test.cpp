@@ -526,6 +526,11 @@ TEST(NumberInput, RefusedLinesAskAgainFromColumnOne) {
       {"1 2,3", {"", "Redo from start", "N=4"}},
       {"1E39", {"", "Overflow", "Redo from start", "N=4"}},
       {"5.5%", {"", "Type mismatch", "Redo from start", "N=4"}},
+      // Radix numbers that no 32-bit pattern holds, rather than their low 32 bits.
+      {"&H100000011", {"", "Overflow", "Redo from start", "N=4"}},
+      {"&H-FFFFFFFB", {"", "Overflow", "Redo from start", "N=4"}},
+      {"&O40000000005", {"", "Overflow", "Redo from start", "N=4"}},
+      {"&H100000011%", {"", "Type mismatch", "Redo from start", "N=4"}},
   };
   for (const RefusalCase& c : cases) {
     Script script;

@@ -191,29 +191,35 @@ INSTANTIATE_TEST_SUITE_P(
 // The radix form.
 INSTANTIATE_TEST_SUITE_P(
     RadixForm, ScanTable,
-    testing::Values(ScanCase{"&HFF", twice, 255.0, 4, ok}, ScanCase{"&hff", twice, 255.0, 4, ok},
-                    ScanCase{" &HFF", twice, 255.0, 5, ok}, ScanCase{"&HFFFF", twice, -1.0, 6, ok},
-                    ScanCase{"&H8000", twice, -32768.0, 6, ok}, ScanCase{"&H7FFF", twice, 32767.0, 6, ok},
-                    ScanCase{"&H10000", twice, 65536.0, 7, ok}, ScanCase{"&HFFFFFFFF", twice, -1.0, 10, ok},
-                    ScanCase{"&H80000000", twice, -2147483648.0, 10, ok},
-                    ScanCase{"&H-1", twice, -1.0, 4, ok}, ScanCase{"&H+FF", twice, 255.0, 5, ok},
-                    ScanCase{"&H-FFFF", twice, -65535.0, 7, ok},
-                    // Written as -(2^32 - 1), outside 32 bits: the pattern 1 is read as a 32-bit number.
-                    ScanCase{"&H-FFFFFFFF", twice, 1.0, 11, ok},
-                    // Digits past 32 bits keep their low 32 bits.
-                    ScanCase{"&H100000001", twice, 1.0, 11, ok},
-                    ScanCase{"&H00000000000000000001", twice, 1.0, 22, ok},
-                    ScanCase{"&O777", twice, 511.0, 5, ok}, ScanCase{"&o777", twice, 511.0, 5, ok},
-                    ScanCase{"&777", twice, 511.0, 4, ok}, ScanCase{"&177777", twice, -1.0, 7, ok},
-                    ScanCase{"&O-10", twice, -8.0, 5, ok}, ScanCase{"&", twice, 0.0, 1, ok},
-                    ScanCase{"&H", twice, 0.0, 2, ok}, ScanCase{"&O", twice, 0.0, 2, ok},
-                    ScanCase{"&H-", twice, 0.0, 3, ok}, ScanCase{"&8", twice, 0.0, 1, ok},
-                    ScanCase{"&O8", twice, 0.0, 2, ok}, ScanCase{"&HG", twice, 0.0, 2, ok},
-                    ScanCase{"&X1", twice, 0.0, 1, ok},
-                    // No blanks are skipped in the radix form.
-                    ScanCase{"&H 1", twice, 0.0, 2, ok}, ScanCase{"& H1", twice, 0.0, 1, ok},
-                    ScanCase{"&HFF x", twice, 255.0, 4, ok}, ScanCase{"&HFF %", twice, 255.0, 4, ok},
-                    ScanCase{"&H7FFFFFFF", single, 2147483648.0, 10, ok}));
+    testing::Values(
+        ScanCase{"&HFF", twice, 255.0, 4, ok}, ScanCase{"&hff", twice, 255.0, 4, ok},
+        ScanCase{" &HFF", twice, 255.0, 5, ok}, ScanCase{"&HFFFF", twice, -1.0, 6, ok},
+        ScanCase{"&H8000", twice, -32768.0, 6, ok}, ScanCase{"&H7FFF", twice, 32767.0, 6, ok},
+        ScanCase{"&H10000", twice, 65536.0, 7, ok}, ScanCase{"&HFFFFFFFF", twice, -1.0, 10, ok},
+        ScanCase{"&H80000000", twice, -2147483648.0, 10, ok}, ScanCase{"&H-1", twice, -1.0, 4, ok},
+        ScanCase{"&H+FF", twice, 255.0, 5, ok}, ScanCase{"&H-FFFF", twice, -65535.0, 7, ok},
+        // What no 32-bit pattern holds, below -2^31 or above 2^32 - 1, is an overflow
+        // rather than its low 32 bits.
+        ScanCase{"&H-FFFFFFFF", twice, 0.0, 11, overflow}, ScanCase{"&H-FFFFFFFB", single, 0.0, 11, overflow},
+        ScanCase{"&H-80000001", twice, 0.0, 11, overflow},
+        ScanCase{"&H-80000000", twice, -2147483648.0, 11, ok},
+        ScanCase{"&H100000001", twice, 0.0, 11, overflow}, ScanCase{"&H100000011", single, 0.0, 11, overflow},
+        ScanCase{"&H100000000", twice, 0.0, 11, overflow},
+        ScanCase{"&O40000000005", single, 0.0, 13, overflow}, ScanCase{"&O37777777777", twice, -1.0, 13, ok},
+        ScanCase{"&H" + repeated('F', 40), twice, 0.0, 42, overflow},
+        ScanCase{"&H100000001!", twice, 0.0, 12, overflow},
+        ScanCase{"&H100000001#", single, 0.0, 12, overflow},
+        ScanCase{"&H00000000000000000001", twice, 1.0, 22, ok}, ScanCase{"&O777", twice, 511.0, 5, ok},
+        ScanCase{"&o777", twice, 511.0, 5, ok}, ScanCase{"&777", twice, 511.0, 4, ok},
+        ScanCase{"&177777", twice, -1.0, 7, ok}, ScanCase{"&O-10", twice, -8.0, 5, ok},
+        ScanCase{"&", twice, 0.0, 1, ok}, ScanCase{"&H", twice, 0.0, 2, ok},
+        ScanCase{"&O", twice, 0.0, 2, ok}, ScanCase{"&H-", twice, 0.0, 3, ok},
+        ScanCase{"&8", twice, 0.0, 1, ok}, ScanCase{"&O8", twice, 0.0, 2, ok},
+        ScanCase{"&HG", twice, 0.0, 2, ok}, ScanCase{"&X1", twice, 0.0, 1, ok},
+        // No blanks are skipped in the radix form.
+        ScanCase{"&H 1", twice, 0.0, 2, ok}, ScanCase{"& H1", twice, 0.0, 1, ok},
+        ScanCase{"&HFF x", twice, 255.0, 4, ok}, ScanCase{"&HFF %", twice, 255.0, 4, ok},
+        ScanCase{"&H7FFFFFFF", single, 2147483648.0, 10, ok}));
 
 // Suffix characters of the radix form.
 INSTANTIATE_TEST_SUITE_P(

@@ -156,8 +156,9 @@ INSTANTIATE_TEST_SUITE_P(
         Case("unknown_setting", {"--set", "colour=3"}, 2, "",
              "zorbl-edit: unknown setting 'colour' (the settings are track, hogs, league or race)" +
                  help_hint),
-        Case("unknown_setting_after_a_good_one", {"--set", "track=2", "Hogs=3"}, 2, "",
-             "zorbl-edit: unknown setting 'Hogs' (the settings are track, hogs, league or race)" + help_hint),
+        Case("unknown_setting_after_a_good_one", {"--set", "track=2", "Hoggs=3"}, 2, "",
+             "zorbl-edit: unknown setting 'Hoggs' (the settings are track, hogs, league or race)" +
+                 help_hint),
         Case("control_characters_are_shown_escaped", {"--set", "tr\x1b[2Jck=1"}, 2, "",
              "zorbl-edit: unknown setting 'tr\\x1B[2Jck' (the settings are track, hogs, league or race)" +
                  help_hint),
@@ -232,6 +233,13 @@ INSTANTIATE_TEST_SUITE_P(
             .writes({{track, 1}, {hog_count, 200}, {race_type, 0}}),
         Case("names_in_any_case", {"--set", "league=Bronze", "race=REGULAR"}, 0, "", "")
             .writes({{league, 1}, {race_type, 0}}),
+        Case("setting_names_in_any_case", {"--set", "TRACK=4", "Hogs=17", "LeAgUe=1", "RACE=bonus"}, 0, "",
+             "")
+            .writes({{track, 4}, {hog_count, 17}, {league, 1}, {race_type, 3}}),
+        // --show's lines as a Windows program writes them, each ending in CR LF.
+        Case("line_ends_of_shown_lines",
+             {"--set", "track=5\r", "hogs=200\r", "league=gold\r", "race=bonus\r"}, 0, "", "")
+            .writes({{track, 5}, {hog_count, 200}, {league, 3}, {race_type, 3}}),
         Case("last_of_the_same_setting", {"--set", "hogs=3", "hogs=4"}, 0, "", "").writes({{hog_count, 4}}),
         Case("as_the_prompt_scans", {"--set", "hogs= 1 7 ", "track=4.5", "league=&O3", "race=1.5"}, 0, "", "")
             .writes({{hog_count, 17}, {track, 4}, {league, 3}, {race_type, 3}}),
@@ -282,6 +290,12 @@ INSTANTIATE_TEST_SUITE_P(
         refused("not_a_number", "hogs=17x", "hogs='17x': hogs is a number from 0 to 255\n"),
         refused("comma", "hogs=12,5", "hogs='12,5': hogs is a number from 0 to 255\n"),
         refused("overflow", "hogs=1e39", "hogs='1e39' (Overflow): hogs is a number from 0 to 255\n"),
+        refused("radix_past_32_bits", "hogs=&H100000011",
+                "hogs='&H100000011' (Overflow): hogs is a number from 0 to 255\n"),
+        refused("negative_radix_past_32_bits", "track=&H-FFFFFFFB",
+                "track='&H-FFFFFFFB' (Overflow): track is a number from 1 to 5\n"),
+        refused("octal_past_32_bits", "track=&O40000000005",
+                "track='&O40000000005' (Overflow): track is a number from 1 to 5\n"),
         refused("type_mismatch", "hogs=5.5%",
                 "hogs='5.5%' (Type mismatch): hogs is a number from 0 to 255\n"),
         refused("league_name", "league=platinum",
@@ -289,6 +303,7 @@ INSTANTIATE_TEST_SUITE_P(
         refused("league_zero", "league=0",
                 "league='0': league is a number from 1 to 3, or bronze, silver or gold\n"),
         refused("race_above", "race=2.5", "race='2.5': race is a number from 1 to 2, or regular or bonus\n"),
+        refused("second_carriage_return", "hogs=17\r\r", "hogs='17\\x0D': hogs is a number from 0 to 255\n"),
         refused("name_with_blanks", "race= bonus",
                 "race=' bonus': race is a number from 1 to 2, or regular or bonus\n"),
         Case("every_refusal_named", {"--set", "track=0", "hogs=3", "race=x"}, 1, "",

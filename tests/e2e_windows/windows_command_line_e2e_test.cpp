@@ -69,6 +69,28 @@ TEST_F(WindowsCommandLine, SetAndShowReachTheFileOfADirectoryNamedOutsideTheCode
       << "nothing made beside the game's folder";
 }
 
+// A POSIX shell on Windows keeps the carriage return of each CR LF line of --show in the arguments
+// that `--set $(zorbl-edit --show)` gives: each is taken as its line's end.
+TEST_F(WindowsCommandLine, ShownLinesWithTheirCarriageReturnsAreTakenBack) {
+  const ProgramRun set = run_exe(where, {"--set", "track=5", "HOGS=200", "League=gold", game_folder});
+  ASSERT_EQ(set.status, 0) << set.errors;
+  const ProgramRun show = run_exe(where, {"--show", game_folder});
+  ASSERT_EQ(show.status, 0) << show.errors;
+  ASSERT_EQ(show.output, "track=5\r\nhogs=200\r\nleague=gold\r\nrace=regular\r\n");
+
+  where.write_file(game_folder + "/zorbl.cfg", testing_support::sample_config());
+  std::vector<std::string> arguments = {"--set"};
+  for (std::size_t from = 0, end; (end = show.output.find('\n', from)) != std::string::npos; from = end + 1)
+    arguments.push_back(show.output.substr(from, end - from));
+  arguments.push_back(game_folder);
+  const ProgramRun back = run_exe(where, arguments);
+  EXPECT_EQ(back.status, 0) << back.errors;
+  EXPECT_EQ(byte_at(editor::field::track), 5);
+  EXPECT_EQ(byte_at(editor::field::hog_count), 200);
+  EXPECT_EQ(byte_at(editor::field::league), 3);
+  EXPECT_EQ(byte_at(editor::field::race_type), 0);
+}
+
 // One refusal or usage error: the arguments, the exit status, a part of the message.
 struct Refusal {
   const char* name;
@@ -101,6 +123,10 @@ INSTANTIATE_TEST_SUITE_P(
                               "track is a number from 1 to 5"},
                       Refusal{"unknown_setting", {"--set", "speed=3", game_folder}, 2, "--help"},
                       Refusal{"unknown_option", {"--frobnicate"}, 2, "--help"},
+                      Refusal{"radix_past_32_bits",
+                              {"--set", "hogs=&H100000011", game_folder},
+                              1,
+                              "hogs='&H100000011' (Overflow): hogs is a number from 0 to 255"},
                       Refusal{"missing_directory", {"--show", "no such folder"}, 1, "no such folder"}),
     [](const auto& info) { return std::string(info.param.name); });
 

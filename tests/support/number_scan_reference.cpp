@@ -222,7 +222,6 @@ ReferenceScan radix_scan(std::string_view text, std::size_t ampersand, console::
     return low >= 0x8000u ? static_cast<double>(low) - 65536.0 : static_cast<double>(low);
   };
   result.value = (pattern >> 16) == 0 && written_in_32_bits ? as_signed_16(pattern) : as_signed_32(pattern);
-  result.value_defined = !wide;
 
   // A suffix stands right behind the digits; no blanks are skipped in this form.
   if (int c = reader.peek(); is_suffix(c)) {
@@ -237,10 +236,14 @@ ReferenceScan radix_scan(std::string_view text, std::size_t ampersand, console::
       }
     }
     if (result.error != 0) {
-      result.value_defined = true;
       result.end = reader.taken_end();
       return failed(result, result.error);
     }
+  }
+  // A number that no 32-bit pattern holds (below -2^31, above 2^32 - 1) is an overflow.
+  if (wide || (negative && digits > 0x80000000u)) {
+    result.end = reader.taken_end();
+    return failed(result, overflow);
   }
 
   result.end = reader.taken_end();

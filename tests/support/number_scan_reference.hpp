@@ -14,9 +14,6 @@ namespace testing_support {
 
 struct ReferenceScan {
   bool radix = false;
-  // False only where the rules leave the value open: a radix number whose digits pass 32 bits and
-  // that no suffix refuses.
-  bool value_defined = true;
   // +0 after a failure, and for a zero whatever its sign.
   double value = 0.0;
   std::uint8_t error = 0;
