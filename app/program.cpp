@@ -15,6 +15,7 @@
 #include "host/enter_directory.hpp"
 #include "host/error_output.hpp"
 #include "host/run_session.hpp"
+#include "host/standard_streams.hpp"
 #include "host/window_hold.hpp"
 
 #ifndef ZORBL_VERSION
@@ -33,10 +34,13 @@ void write_error(const std::string& text) {
 }
 
 // Writes what a command printed; a failed write is a failure, so that `--show > /dev/full` does
-// not look like a success.
+// not look like a success, and nor does `--show >&-`, whose bytes the null device took in place of
+// the closed output. A pipe that nobody reads ends the program quietly by SIGPIPE, as it ends other
+// command-line tools, unless the program was started with SIGPIPE ignored: then it is a write error.
 int finish(const CommandOutcome& outcome) {
   if (!outcome.output.empty()) {
     const bool written =
+        !host::standard_output_was_closed() &&
         std::fwrite(outcome.output.data(), 1, outcome.output.size(), stdout) == outcome.output.size();
     if (std::fflush(stdout) != 0 || !written) {
       write_error(outcome.errors + "zorbl-edit: standard output: write error\n");
@@ -103,9 +107,9 @@ int run_program(std::span<const std::string> arguments) {
   if (command.directory && !enter(*command.directory)) return end_before_screen(status_failure);
   switch (command.action) {
     case Command::Action::show:
-      return end_before_screen(finish(show_settings()));
+      return end_before_screen(finish(show_settings(command.directory)));
     case Command::Action::set:
-      return end_before_screen(finish(set_settings(command.assignments)));
+      return end_before_screen(finish(set_settings(command.assignments, command.directory)));
     default:
       return run_editor();
   }

@@ -16,12 +16,15 @@ namespace app {
 
 namespace {
 
-// A file failure, with the message the editor's report gives for it.
-CommandOutcome file_failure(const console::Failure& failure) {
+// A file failure, with the message the editor's report gives for it, naming the file as it was
+// found (ZORBL.CFG) and the directory where one was named.
+CommandOutcome file_failure(const console::Failure& failure, const console::FileTable& files,
+                            const NamedDirectory& directory) {
   const std::string_view message =
       console::message_text(console::message_code(console::message_class::error, failure.error_number));
-  return CommandOutcome{
-      1, "", "zorbl-edit: " + std::string(editor::config_file_name) + ": " + std::string(message) + "\n"};
+  std::string file = files.found_name().empty() ? std::string(editor::config_file_name) : files.found_name();
+  if (directory) file += " in " + in_quotes(*directory);
+  return CommandOutcome{1, "", "zorbl-edit: " + file + ": " + std::string(message) + "\n"};
 }
 
 std::string shown_line(const editor::Setting& setting, std::optional<std::uint8_t> byte) {
@@ -33,7 +36,7 @@ std::string shown_line(const editor::Setting& setting, std::optional<std::uint8_
 
 }  // namespace
 
-CommandOutcome show_settings() {
+CommandOutcome show_settings(const NamedDirectory& directory) {
   std::vector<std::int32_t> positions;
   for (const editor::Setting& setting : editor::all_settings()) positions.push_back(setting.field);
 
@@ -43,7 +46,7 @@ CommandOutcome show_settings() {
   try {
     bytes = editor::read_fields(files, positions);
   } catch (const console::Failure& failure) {
-    return file_failure(failure);
+    return file_failure(failure, files, directory);
   }
 
   CommandOutcome outcome;
@@ -52,7 +55,7 @@ CommandOutcome show_settings() {
   return outcome;
 }
 
-CommandOutcome set_settings(std::span<const Assignment> assignments) {
+CommandOutcome set_settings(std::span<const Assignment> assignments, const NamedDirectory& directory) {
   CommandOutcome outcome;
   std::vector<editor::FieldByte> fields;
   for (const Assignment& assignment : assignments) {
@@ -78,7 +81,7 @@ CommandOutcome set_settings(std::span<const Assignment> assignments) {
   try {
     editor::patch_settings(files, fields);
   } catch (const console::Failure& failure) {
-    return file_failure(failure);
+    return file_failure(failure, files, directory);
   }
   return outcome;
 }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace console {
 
@@ -40,8 +41,15 @@ class FileHost {
   enum class Access : std::uint8_t { read_write, write_only, read_only };
 
   struct OpenResult {
+    // Most results name no other spelling; a constructor keeps them as short as {handle, refusal}.
+    OpenResult(Handle opened = -1, FileRefusal refused = FileRefusal::none, std::string found = {})
+        : handle(opened), refusal(refused), found_as(std::move(found)) {}
     Handle handle = -1;
     FileRefusal refusal = FileRefusal::none;
+    // The name of the entry that was opened or refused, where it is spelled otherwise than the
+    // name asked for (ZORBL.CFG for zorbl.cfg), so that a message can name the file that was used;
+    // empty where it is spelled as asked or where none stands there.
+    std::string found_as;
   };
   struct WriteResult {
     std::size_t written = 0;

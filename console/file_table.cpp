@@ -204,26 +204,33 @@ void FileTable::check_name_and_number(const Text& name, int file_number) {
   if (slot(file_number)) throw Failure{error::file_already_open};
 }
 
+FileHost::OpenResult FileTable::open_existing(const Text& name, const std::string& spelled,
+                                              FileHost::Access access) {
+  FileHost::OpenResult opened = host_.open_existing(spelled, access);
+  found_name_ = opened.found_as.empty() ? name : opened.found_as;
+  return opened;
+}
+
 void FileTable::open_binary(const Text& name, int file_number) {
   check_name_and_number(name, file_number);
 
   const std::string spelled = host_name(name);
   FileHost::Access access = FileHost::Access::read_write;
-  FileHost::OpenResult opened = host_.open_existing(spelled, access);
+  FileHost::OpenResult opened = open_existing(name, spelled, access);
   // Created only when no spelling of the name stands there at all.
   if (opened.refusal == FileRefusal::not_found) {
     // The created file stays even when the open that follows fails.
     if (const FileRefusal refusal = host_.create(spelled); refusal != FileRefusal::none) {
       throw Failure{creation_error(refusal)};
     }
-    opened = host_.open_existing(spelled, access);
+    opened = open_existing(name, spelled, access);
   }
   // A file that may be read but not written opens; the refusal shows at the first write.
   FileRefusal write_refusal = FileRefusal::none;
   while (refuses_access(opened.refusal) && access != FileHost::Access::read_only) {
     write_refusal = opened.refusal;
     access = next_access(access);
-    opened = host_.open_existing(spelled, access);
+    opened = open_existing(name, spelled, access);
   }
   if (opened.refusal != FileRefusal::none) throw Failure{open_error(opened.refusal)};
 
@@ -233,7 +240,7 @@ void FileTable::open_binary(const Text& name, int file_number) {
 
 void FileTable::open_for_reading(const Text& name, int file_number) {
   check_name_and_number(name, file_number);
-  const FileHost::OpenResult opened = host_.open_existing(host_name(name), FileHost::Access::read_only);
+  const FileHost::OpenResult opened = open_existing(name, host_name(name), FileHost::Access::read_only);
   if (opened.refusal != FileRefusal::none) throw Failure{open_error(opened.refusal)};
   slot(file_number) = OpenFile{opened.handle, 0, FileRefusal::access_denied};
 }

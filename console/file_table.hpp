@@ -33,6 +33,9 @@ class FileTable {
   // Closes every open file; used by the closing sequence, never fails.
   void close_all() noexcept;
   bool is_open(int file_number) const;
+  // The name under which the last open found its file: the entry's own spelling where it differs
+  // from the name given (ZORBL.CFG), else the name given. Empty before the first open.
+  const std::string& found_name() const { return found_name_; }
 
  private:
   struct OpenFile {
@@ -42,10 +45,13 @@ class FileTable {
     FileRefusal write_refusal;
   };
   std::optional<OpenFile>& slot(int file_number) { return files_[static_cast<std::size_t>(file_number)]; }
+  // The host's open of `spelled` (the host's form of `name`), noting the name the file was found as.
+  FileHost::OpenResult open_existing(const Text& name, const std::string& spelled, FileHost::Access access);
   // The checks of a name and a number that come before the host is asked, in their order.
   void check_name_and_number(const Text& name, int file_number);
 
   FileHost& host_;
+  std::string found_name_;
   std::array<std::optional<OpenFile>, 256> files_{};  // index 0 is never used
 };
 

@@ -8,4 +8,8 @@ namespace host {
 // one does, and a closed output is a redirected one whose bytes go nowhere.
 void make_standard_streams_safe();
 
+// Whether standard output was closed at the start, before the null device took its place. Where the
+// output is what was asked for (--show, --help), it reached no one: a write error, not a success.
+bool standard_output_was_closed();
+
 }  // namespace host

@@ -281,7 +281,9 @@ std::optional<console::FileHost::OpenResult> open_other_spelling(const SplitName
   if (directory.get() >= 0) {
     const auto match = entry_matching_without_case(directory.get(), split.last);
     if (!match) return std::nullopt;
-    return open_entry(directory.get(), *match, access);
+    console::FileHost::OpenResult opened = open_entry(directory.get(), *match, access);
+    opened.found_as = in_directory(split, *match);
+    return opened;
   }
   switch (errno) {
     case ENOENT:
@@ -290,9 +292,11 @@ std::optional<console::FileHost::OpenResult> open_other_spelling(const SplitName
     case EACCES:
       // A directory that may be searched but not listed: the likely spellings, one by one.
       for (const std::string& spelled : archive_spellings(split.last)) {
-        const console::FileHost::OpenResult opened =
-            open_entry(AT_FDCWD, in_directory(split, spelled), access);
-        if (opened.refusal != FileRefusal::not_found) return opened;
+        const std::string other = in_directory(split, spelled);
+        console::FileHost::OpenResult opened = open_entry(AT_FDCWD, other, access);
+        if (opened.refusal == FileRefusal::not_found) continue;
+        opened.found_as = other;
+        return opened;
       }
       return std::nullopt;
     default:

@@ -10,6 +10,8 @@ namespace host {
 
 namespace {
 
+bool output_was_closed = false;
+
 bool is_open(int fd) {
   return ::fcntl(fd, F_GETFD) != -1 || errno != EBADF;
 }
@@ -42,8 +44,14 @@ void make_standard_streams_safe() {
   // In order from 0: all lower numbers are open by then, so the lowest free one, which open() and
   // pipe() hand out, is the one wanted.
   for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
-    if (!is_open(fd)) open_in_place_of(fd);
+    if (is_open(fd)) continue;
+    if (fd == STDOUT_FILENO) output_was_closed = true;
+    open_in_place_of(fd);
   }
+}
+
+bool standard_output_was_closed() {
+  return output_was_closed;
 }
 
 }  // namespace host

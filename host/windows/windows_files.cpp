@@ -31,6 +31,20 @@ bool is_directory(const std::wstring& name) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
+// The entry's own spelling, where letter case, which never counts here, made the file system find
+// `name` under another (ZORBL.CFG for zorbl.cfg); empty otherwise.
+std::string own_spelling(const std::string& name, const std::wstring& wide) {
+  WIN32_FIND_DATAW found{};
+  const HANDLE search = FindFirstFileW(wide.c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return {};
+  FindClose(search);
+  const auto separator = name.find_last_of("/\\");
+  const std::size_t last = separator == std::string::npos ? 0 : separator + 1;
+  const std::string own = utf8_text(found.cFileName);
+  if (own == name.substr(last)) return {};
+  return name.substr(0, last) + own;
+}
+
 }  // namespace
 
 WindowsFiles::~WindowsFiles() {
@@ -64,15 +78,18 @@ WindowsFiles::OpenResult WindowsFiles::open_existing(const std::string& name, Ac
   if (file == INVALID_HANDLE_VALUE) {
     const DWORD error = GetLastError();
     // A directory refuses the open as a refused access; told apart, it is not retried as one.
-    if (error == ERROR_ACCESS_DENIED && is_directory(wide)) return {-1, FileRefusal::is_directory};
-    return {-1, file_refusal(FileService::open, error)};
+    if (error == ERROR_ACCESS_DENIED && is_directory(wide))
+      return {-1, FileRefusal::is_directory, own_spelling(name, wide)};
+    const FileRefusal refusal = file_refusal(FileService::open, error);
+    const bool stands_there = refusal != FileRefusal::not_found && refusal != FileRefusal::path_not_found;
+    return {-1, refusal, stands_there ? own_spelling(name, wide) : std::string()};
   }
   // Only a file on a disk is the game's file: a pipe or a device reached another way is refused.
   if (GetFileType(file) != FILE_TYPE_DISK) {
     CloseHandle(file);
     return {-1, FileRefusal::not_a_regular_file};
   }
-  return {keep(file), FileRefusal::none};
+  return {keep(file), FileRefusal::none, own_spelling(name, wide)};
 }
 
 FileRefusal WindowsFiles::create(const std::string& name) {

@@ -303,6 +303,42 @@ TEST_P(NameInOtherCase, IsFoundOrCreatedOrRefused) {
   }
 }
 
+// The open names the entry it used, for the messages of the command line: its own spelling, be it
+// a file or a link to nothing; the name as given where it stands or where none does.
+TEST_P(NameInOtherCase, IsNamedAsFound) {
+  TempDir dir(true);
+  const SpellingCase& spelling = GetParam();
+  for (const Entry& entry : spelling.entries) {
+    if (entry.link_to.empty()) {
+      dir.write_file(entry.name, entry.name);
+    } else {
+      fs::create_symlink(entry.link_to, dir / entry.name);
+    }
+  }
+  fs::permissions(dir.path(), spelling.directory_mode);
+  const testing_support::ChildResult result = testing_support::in_child([&] {
+    if (!testing_support::become_unprivileged()) throw testing_support::Unavailable{"cannot change the user"};
+    DIR* listing = ::opendir(".");
+    const bool may_list = listing != nullptr;
+    if (listing) ::closedir(listing);
+    if (may_list != (spelling.directory_mode == listable))
+      throw testing_support::Unavailable{"directory permissions do not apply to this user"};
+    host::PosixFiles host;
+    console::FileTable files(host);
+    try {
+      files.open_for_reading("zorbl.cfg", 1);
+      files.close_file(1);
+    } catch (const console::Failure&) {
+    }
+    return files.found_name();
+  });
+  fs::permissions(dir.path(), fs::perms(0755));
+  const bool created = spelling.entries.empty() || spelling.written == "zorbl.cfg";
+  testing_support::expect_child_result(result, created                    ? "zorbl.cfg"
+                                               : spelling.written.empty() ? spelling.entries.front().name
+                                                                          : spelling.written);
+}
+
 std::vector<SpellingCase> spelling_cases() {
   std::vector<SpellingCase> cases;
   for (const auto& [mode, where] : {std::pair{listable, "a listed"}, std::pair{unlistable, "an unlisted"}}) {

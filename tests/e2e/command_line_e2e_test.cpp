@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -24,7 +25,8 @@ namespace fs = std::filesystem;
 using testing_support::TempDir;
 
 // Stands in an argument list for the path of the game's directory, alone or at the start of a path
-// in it: the program then runs in another, empty directory, which must stay empty.
+// in it: the program then runs in another, empty directory, which must stay empty. In the expected
+// errors, it stands for the path.
 const std::string game = "{game}";
 
 const std::string help_hint = "; try 'zorbl-edit --help'\n";
@@ -113,10 +115,14 @@ TEST_P(CommandLine, GivesItsStatusOutputAndFile) {
   options.working_directory = names_game ? elsewhere.path() : game_dir.path();
   const testing_support::ProgramRun run = testing_support::run_program(ZORBL_EDIT_BINARY, options);
 
+  std::string errors = c.errors;
+  if (const auto at = errors.find(game); at != std::string::npos)
+    errors.replace(at, game.size(), game_dir.path().string());
+
   ASSERT_FALSE(run.timed_out);
   EXPECT_EQ(run.status, c.status);
   EXPECT_EQ(run.output, c.output);
-  EXPECT_EQ(run.errors, c.errors);
+  EXPECT_EQ(run.errors, errors);
   EXPECT_TRUE(elsewhere.entries().empty());
 
   std::vector<std::string> entries_after = entries_before;
@@ -197,6 +203,17 @@ INSTANTIATE_TEST_SUITE_P(
         Case("every_name", {"--show"}, 0, "track=5\nhogs=0\nleague=gold\nrace=bonus\n", "")
             .from(sample_with({{track, 5}, {hog_count, 0}, {league, 3}, {race_type, 3}})),
         Case("missing_file", {"--show"}, 1, "", "zorbl-edit: zorbl.cfg: File not found\n").from(std::nullopt),
+        // A failure names the file as it was found, and the directory where one was named.
+        Case("missing_file_in_a_named_directory", {"--show", game}, 1, "",
+             "zorbl-edit: zorbl.cfg in '" + game + "': File not found\n")
+            .from(std::nullopt),
+        Case("upper_case_file_is_a_device", {"--show"}, 1, "", "zorbl-edit: ZORBL.CFG: Device unavailable\n")
+            .from(std::nullopt)
+            .with([](const TempDir& dir) { fs::create_symlink("/dev/null", dir / "ZORBL.CFG"); }),
+        Case("upper_case_link_to_nothing_in_a_named_directory", {game, "--show"}, 1, "",
+             "zorbl-edit: ZORBL.CFG in '" + game + "': File not found\n")
+            .from(std::nullopt)
+            .with([](const TempDir& dir) { fs::create_symlink("nowhere", dir / "ZORBL.CFG"); }),
         Case("directory_first", {game, "--show"}, 0, sample_shown, ""),
         Case("directory_after_the_end_of_options", {"--show", "--", game}, 0, sample_shown, ""),
         Case("missing_directory", {"--show", "no-such-directory"}, 1, "",
@@ -271,6 +288,14 @@ INSTANTIATE_TEST_SUITE_P(
              "zorbl-edit: zorbl.cfg: Path/File access error\n")
             .from(std::nullopt)
             .with([](const TempDir& dir) { fs::create_directory(dir / "zorbl.cfg"); }),
+        Case("upper_case_file_is_a_directory", {"--set", "hogs=9"}, 1, "",
+             "zorbl-edit: ZORBL.CFG: Path/File access error\n")
+            .from(std::nullopt)
+            .with([](const TempDir& dir) { fs::create_directory(dir / "ZORBL.CFG"); }),
+        Case("failure_in_a_named_directory", {"--set", "hogs=9", game}, 1, "",
+             "zorbl-edit: zorbl.cfg in '" + game + "': Path/File access error\n")
+            .from(std::nullopt)
+            .with([](const TempDir& dir) { fs::create_directory(dir / "zorbl.cfg"); }),
         Case("device_is_not_written", {"--set", "hogs=9"}, 1, "",
              "zorbl-edit: zorbl.cfg: Device unavailable\n")
             .from(std::nullopt)
@@ -343,6 +368,74 @@ TEST(CommandLineOutput, AFailedWriteIsAFailure) {
     EXPECT_EQ(run.errors, "zorbl-edit: standard output: write error\n") << arguments;
   }
   EXPECT_TRUE(dir.read_file("zorbl.cfg") == testing_support::sample_config());
+}
+
+}  // namespace
+
+namespace {
+
+// Where the output is what was asked for, a standard output that is not there is no success: closed
+// at the start, it is a write error (the null device that stands in for it takes the bytes); a pipe
+// whose reader has gone ends the program quietly by SIGPIPE, as other command-line tools end, or,
+// with SIGPIPE ignored, with a write error.
+struct LostOutput {
+  const char* name;
+  testing_support::ProgramOptions::Output output;
+  bool sigpipe_ignored;
+  int status;
+  int signal;
+  const char* errors;
+};
+
+void PrintTo(const LostOutput& lost, std::ostream* out) {
+  *out << lost.name;
+}
+
+class CommandLineLostOutput : public ::testing::TestWithParam<LostOutput> {};
+
+TEST_P(CommandLineLostOutput, IsNoSuccess) {
+  const LostOutput& lost = GetParam();
+  TempDir dir;
+  dir.write_file("zorbl.cfg", testing_support::sample_config());
+  for (const char* argument : {"--show", "--help", "--version"}) {
+    testing_support::ProgramOptions options;
+    options.arguments = {argument};
+    options.working_directory = dir.path();
+    options.output = lost.output;
+    options.sigpipe_ignored = lost.sigpipe_ignored;
+    const testing_support::ProgramRun run = testing_support::run_program(ZORBL_EDIT_BINARY, options);
+    ASSERT_FALSE(run.timed_out);
+    EXPECT_EQ(run.status, lost.status) << argument;
+    EXPECT_EQ(run.signal, lost.signal) << argument;
+    EXPECT_EQ(run.errors, lost.errors) << argument;
+  }
+  EXPECT_TRUE(dir.read_file("zorbl.cfg") == testing_support::sample_config());
+  EXPECT_EQ(dir.entries(), std::vector<std::string>{"zorbl.cfg"});
+}
+
+using Output = testing_support::ProgramOptions::Output;
+const char* const write_error = "zorbl-edit: standard output: write error\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Outputs, CommandLineLostOutput,
+    ::testing::Values(LostOutput{"closed_at_the_start", Output::closed, false, 1, 0, write_error},
+                      LostOutput{"pipe_nobody_reads", Output::unread_pipe, false, -1, SIGPIPE, ""},
+                      LostOutput{"pipe_nobody_reads_with_sigpipe_ignored", Output::unread_pipe, true, 1, 0,
+                                 write_error}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Without output to give, a closed standard output changes nothing: --set writes and succeeds.
+TEST(CommandLineLostOutput, SetNeedsNoOutput) {
+  TempDir dir;
+  dir.write_file("zorbl.cfg", testing_support::sample_config());
+  testing_support::ProgramOptions options;
+  options.arguments = {"--set", "hogs=17"};
+  options.working_directory = dir.path();
+  options.output = Output::closed;
+  const testing_support::ProgramRun run = testing_support::run_program(ZORBL_EDIT_BINARY, options);
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_EQ(run.errors, "");
+  EXPECT_EQ(static_cast<unsigned char>(dir.read_file("zorbl.cfg").at(editor::field::hog_count - 1)), 17);
 }
 
 }  // namespace

@@ -91,6 +91,26 @@ TEST_F(WindowsCommandLine, ShownLinesWithTheirCarriageReturnsAreTakenBack) {
   EXPECT_EQ(byte_at(editor::field::race_type), 0);
 }
 
+// Where the output is what was asked for, a standard output that is not there is no success: closed
+// at the start or a pipe whose reader has gone (Windows has no SIGPIPE), a write error.
+TEST_F(WindowsCommandLine, LostOutputIsAWriteError) {
+  using Output = testing_support::ProgramOptions::Output;
+  for (const Output output : {Output::closed, Output::unread_pipe}) {
+    for (const char* argument : {"--show", "--help", "--version"}) {
+      testing_support::ProgramOptions options;
+      options.arguments = {ZORBL_WINDOWS_EXE, argument};
+      options.working_directory = where.path() / game_folder;
+      options.environment = wine_environment();
+      options.time_limit = std::chrono::milliseconds(60000);
+      options.output = output;
+      const ProgramRun run = testing_support::run_program(ZORBL_WINE, options);
+      SCOPED_TRACE(std::string(argument) + (output == Output::closed ? " closed" : " unread pipe"));
+      EXPECT_EQ(run.status, 1);
+      EXPECT_EQ(without_carriage_returns(run.errors), "zorbl-edit: standard output: write error\n");
+    }
+  }
+}
+
 // One refusal or usage error: the arguments, the exit status, a part of the message.
 struct Refusal {
   const char* name;

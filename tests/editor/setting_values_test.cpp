@@ -124,6 +124,7 @@ TEST(GivenValue, RefusalsFromTheScanCarryItsMessage) {
   EXPECT_EQ(editor::read_given_value(hogs, "5.5%").scan_message, "Type mismatch");
   EXPECT_EQ(editor::read_given_value(hogs, "17x").scan_message, "");
   EXPECT_EQ(editor::read_given_value(hogs, "256").scan_message, "");
+  EXPECT_EQ(editor::read_given_value(hogs, "&H100000011").scan_message, "Overflow");
 }
 
 TEST(SettingNames, NameTheFourSettingsOfTheMenu) {
@@ -131,7 +132,12 @@ TEST(SettingNames, NameTheFourSettingsOfTheMenu) {
   EXPECT_EQ(editor::setting_named("hogs"), editor::setting_of("2"));
   EXPECT_EQ(editor::setting_named("league"), editor::setting_of("3"));
   EXPECT_EQ(editor::setting_named("race"), editor::setting_of("4"));
-  EXPECT_EQ(editor::setting_named("Track"), nullptr);
+  // In any letter case, as the choices' names are taken.
+  EXPECT_EQ(editor::setting_named("Track"), editor::setting_of("1"));
+  EXPECT_EQ(editor::setting_named("HOGS"), editor::setting_of("2"));
+  EXPECT_EQ(editor::setting_named("lEaGuE"), editor::setting_of("3"));
+  EXPECT_EQ(editor::setting_named("trac"), nullptr);
+  EXPECT_EQ(editor::setting_named("races"), nullptr);
   EXPECT_EQ(editor::setting_named(""), nullptr);
   EXPECT_EQ(editor::setting_named("1"), nullptr);
 }

@@ -34,6 +34,15 @@ ProgramRun run_program(const std::string& program, const ProgramOptions& options
     ::dup2(null_input, STDIN_FILENO);
     ::dup2(out_pipe[1], STDOUT_FILENO);
     ::dup2(err_pipe[1], STDERR_FILENO);
+    if (options.output == ProgramOptions::Output::closed) ::close(STDOUT_FILENO);
+    if (options.output == ProgramOptions::Output::unread_pipe) {
+      int unread[2];
+      if (::pipe(unread) != 0) ::_exit(126);
+      ::dup2(unread[1], STDOUT_FILENO);
+      ::close(unread[0]);
+      ::close(unread[1]);
+    }
+    if (options.sigpipe_ignored) ::signal(SIGPIPE, SIG_IGN);
     for (const auto& [name, value] : options.environment) {
       if (value.empty()) {
         ::unsetenv(name.c_str());
@@ -82,6 +91,7 @@ ProgramRun run_program(const std::string& program, const ProgramOptions& options
   while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
   if (WIFEXITED(status)) run.status = WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) run.signal = WTERMSIG(status);
   return run;
 }
 
