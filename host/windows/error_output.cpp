@@ -24,4 +24,8 @@ void write_standard_error(std::string_view text) {
   std::fflush(stderr);
 }
 
+bool standard_error_shows_utf8() {
+  return true;
+}
+
 }  // namespace host

@@ -439,3 +439,63 @@ TEST(CommandLineLostOutput, SetNeedsNoOutput) {
 }
 
 }  // namespace
+
+namespace {
+
+// A text the user gave, as the messages show it under the locale of the run: under one that is not
+// UTF-8 every byte from 0x80 on escaped (a terminal there may take 0x9B for CSI), under any locale
+// the characters that change unseen how the line is shown.
+struct LocaleQuoting {
+  const char* name;
+  const char* locale;
+  std::string directory;
+  std::string shown;
+};
+
+void PrintTo(const LocaleQuoting& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class MessagesUnderALocale : public ::testing::TestWithParam<LocaleQuoting> {};
+
+TEST_P(MessagesUnderALocale, EscapeWhatTheTerminalCouldMisread) {
+  const LocaleQuoting& c = GetParam();
+  TempDir dir;
+  testing_support::ProgramOptions options;
+  options.arguments = {c.directory};
+  options.working_directory = dir.path();
+  options.environment = {{"LC_ALL", c.locale}, {"LC_CTYPE", ""}, {"LANG", ""}};
+  const testing_support::ProgramRun run = testing_support::run_program(ZORBL_EDIT_BINARY, options);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.errors,
+            "zorbl-edit: cannot enter the directory " + c.shown + ": No such file or directory\n");
+  EXPECT_TRUE(dir.entries().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Locales, MessagesUnderALocale,
+    ::testing::Values(LocaleQuoting{"csi_in_c", "C",
+                                    "\xc3\x9b"
+                                    "2J",
+                                    "'\\xC3\\x9B2J'"},
+                      LocaleQuoting{"csi_in_posix", "POSIX",
+                                    "\x9b"
+                                    "2J",
+                                    "'\\x9B2J'"},
+                      LocaleQuoting{"letter_in_c", "C", "caf\xc3\xa9", "'caf\\xC3\\xA9'"},
+                      LocaleQuoting{"letter_in_utf8", "C.UTF-8", "caf\xc3\xa9", "'caf\xc3\xa9'"},
+                      LocaleQuoting{"right_to_left_override_in_utf8", "C.UTF-8",
+                                    "abc\xe2\x80\xae"
+                                    "fdp.exe",
+                                    "'abc\\xE2\\x80\\xAEfdp.exe'"},
+                      LocaleQuoting{"zero_width_space_in_utf8", "C.UTF-8",
+                                    "a\xe2\x80\x8b"
+                                    "b",
+                                    "'a\\xE2\\x80\\x8Bb'"},
+                      LocaleQuoting{"byte_order_mark_in_utf8", "C.UTF-8", "\xef\xbb\xbfgame",
+                                    "'\\xEF\\xBB\\xBFgame'"},
+                      LocaleQuoting{"isolate_in_utf8", "C.UTF-8", "\xe2\x81\xa6x\xe2\x81\xa9",
+                                    "'\\xE2\\x81\\xA6x\\xE2\\x81\\xA9'"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

@@ -147,7 +147,23 @@ INSTANTIATE_TEST_SUITE_P(
                               {"--set", "hogs=&H100000011", game_folder},
                               1,
                               "hogs='&H100000011' (Overflow): hogs is a number from 0 to 255"},
-                      Refusal{"missing_directory", {"--show", "no such folder"}, 1, "no such folder"}),
+                      Refusal{"missing_directory", {"--show", "no such folder"}, 1, "no such folder"},
+                      // A path's backslashes shown once, as typed; a control character escaped.
+                      Refusal{"missing_path_as_typed",
+                              {"--show", "Z:\\tmp\\nosuch\\"},
+                              1,
+                              "cannot enter the directory 'Z:\\tmp\\nosuch\\':"},
+                      Refusal{"control_character_in_a_path",
+                              {"--show", "C:\\x\x1b[2J"},
+                              1,
+                              "cannot enter the directory 'C:\\x\\x1B[2J':"},
+                      // Characters that change unseen how the line is shown, escaped.
+                      Refusal{"right_to_left_override",
+                              {"--show",
+                               "abc\xe2\x80\xae"
+                               "fdp"},
+                              1,
+                              "cannot enter the directory 'abc\\xE2\\x80\\xAEfdp':"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The path of `path` as a Windows program under wine names it: the Unix root is drive Z:.
