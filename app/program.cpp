@@ -1,6 +1,7 @@
 #include "app/program.hpp"
 
 #include <cstdio>
+#include <optional>
 #include <variant>
 
 #include "app/command_line.hpp"
@@ -52,22 +53,22 @@ int finish(const CommandOutcome& outcome) {
 }
 
 // Makes the game's directory that `argument` names the current one, where the game file is looked
-// for; a refusal is told before anything is drawn.
-bool enter(const std::string& argument) {
+// for, and gives it for the messages that name the file; a refusal is told before anything is drawn.
+std::optional<std::string> enter(const std::string& argument) {
   const GameDirectory game = game_directory_of(argument);
   if (!game.fault.empty()) {
     write_error("zorbl-edit: " + game.fault + "\n");
-    return false;
+    return std::nullopt;
   }
   const auto refusal = host::enter_directory(game.directory);
-  if (!refusal) return true;
+  if (!refusal) return game.directory;
   // A device is what the editor's own report calls it.
   const std::string reason = refusal->device
                                  ? std::string(console::message_text(console::message_code(
                                        console::message_class::error, console::error::device_unavailable)))
                                  : refusal->reason;
   write_error("zorbl-edit: cannot enter the directory " + in_quotes(game.directory) + ": " + reason + "\n");
-  return false;
+  return std::nullopt;
 }
 
 // An end before the screen, with its message written: where the console window closes with the
@@ -104,12 +105,16 @@ int run_program(std::span<const std::string> arguments) {
     default:
       break;
   }
-  if (command.directory && !enter(*command.directory)) return end_before_screen(status_failure);
+  NamedDirectory directory;
+  if (command.directory) {
+    directory = enter(*command.directory);
+    if (!directory) return end_before_screen(status_failure);
+  }
   switch (command.action) {
     case Command::Action::show:
-      return end_before_screen(finish(show_settings(command.directory)));
+      return end_before_screen(finish(show_settings(directory)));
     case Command::Action::set:
-      return end_before_screen(finish(set_settings(command.assignments, command.directory)));
+      return end_before_screen(finish(set_settings(command.assignments, directory)));
     default:
       return run_editor();
   }

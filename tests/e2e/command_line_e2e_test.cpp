@@ -229,7 +229,7 @@ INSTANTIATE_TEST_SUITE_P(
             .from(testing_support::sample_config(), "ZORBL.CFG"),
         // A directory of that name is a directory like any other: the game's file is looked for in it.
         Case("path_of_a_directory_named_as_the_game_file", {"--show", game + "/zorbl.cfg"}, 1, "",
-             "zorbl-edit: zorbl.cfg: File not found\n")
+             "zorbl-edit: zorbl.cfg in '" + game + "/zorbl.cfg': File not found\n")
             .from(std::nullopt)
             .with([](const TempDir& dir) { fs::create_directory(dir / "zorbl.cfg"); }),
         Case("game_file_is_a_directory", {"--show"}, 1, "", "zorbl-edit: zorbl.cfg: Path/File access error\n")
