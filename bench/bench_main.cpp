@@ -299,6 +299,12 @@ int main(int argc, char** argv) {
       "%s µs for the menu's refusal, %s µs for a picture with nothing changed\n",
       with_spread(render.frame_us, 1).c_str(), render.frame_bytes, with_spread(render.refusal_us, 1).c_str(),
       with_spread(render.unchanged_us, 1).c_str());
+  std::printf(
+      "- the same exit-screen frames for a terminal that fills new cells in its own colours, which gets "
+      "them written: GNU screen without bce %s µs (%.1f bytes), konsole's insert-character %s µs (%.1f "
+      "bytes)\n",
+      with_spread(render.without_bce_us, 1).c_str(), render.without_bce_bytes,
+      with_spread(render.konsole_us, 1).c_str(), render.konsole_bytes);
   for (const auto& m : agreement.mismatches) std::printf("- mismatch: %s\n", m.c_str());
   return 0;
 }

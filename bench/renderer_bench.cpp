@@ -85,8 +85,17 @@ void render_refusal(benchmark::State& state) {
   state.SetItemsProcessed(2 * state.iterations());
 }
 
-void render_frames(benchmark::State& state) {
-  host::ScreenRenderer renderer;
+// The renderer for a terminal that fills the cells it makes in its own colours: GNU screen with
+// its default `bce off` (every new cell written), konsole (insert-character's cells written).
+host::RenderOptions terminal_options(bool erase_fills, bool insert_fills) {
+  host::RenderOptions options;
+  options.erase_fills_with_background = erase_fills;
+  options.insert_fills_with_background = insert_fills;
+  return options;
+}
+
+void render_frames_on(benchmark::State& state, host::RenderOptions options) {
+  host::ScreenRenderer renderer(options);
   renderer.render(pictures().exit_static);
   std::size_t i = 0, bytes = 0;
   for (auto _ : state) {
@@ -96,6 +105,16 @@ void render_frames(benchmark::State& state) {
     benchmark::DoNotOptimize(out);
   }
   state.counters["bytes"] = static_cast<double>(bytes) / static_cast<double>(state.iterations());
+}
+
+void render_frames(benchmark::State& state) {
+  render_frames_on(state, {});
+}
+void render_frames_without_bce(benchmark::State& state) {
+  render_frames_on(state, terminal_options(false, false));
+}
+void render_frames_konsole(benchmark::State& state) {
+  render_frames_on(state, terminal_options(true, false));
 }
 
 void render_unchanged(benchmark::State& state) {
@@ -116,6 +135,14 @@ RenderTimes time_renderer(int repetitions) {
       ->Repetitions(repetitions)
       ->MinTime(0.05)
       ->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("frame without bce", render_frames_without_bce)
+      ->Repetitions(repetitions)
+      ->MinTime(0.05)
+      ->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("frame konsole", render_frames_konsole)
+      ->Repetitions(repetitions)
+      ->MinTime(0.05)
+      ->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark("unchanged", render_unchanged)
       ->Repetitions(repetitions)
       ->MinTime(0.05)
@@ -129,6 +156,10 @@ RenderTimes time_renderer(int repetitions) {
   times.frame_us = spread_of(reporter.times["frame"]);
   times.unchanged_us = spread_of(reporter.times["unchanged"]);
   times.frame_bytes = reporter.counters["frame/bytes"];
+  times.without_bce_us = spread_of(reporter.times["frame without bce"]);
+  times.without_bce_bytes = reporter.counters["frame without bce/bytes"];
+  times.konsole_us = spread_of(reporter.times["frame konsole"]);
+  times.konsole_bytes = reporter.counters["frame konsole/bytes"];
   return times;
 }
 

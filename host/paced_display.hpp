@@ -30,6 +30,9 @@ class PacedDisplay final : public console::Display {
   void set_synchronized(bool synchronized) {
     if (surface_) surface_->set_synchronized(synchronized);
   }
+  void set_terminal_traits(const TerminalTraits& traits) {
+    if (surface_) surface_->set_terminal_traits(traits);
+  }
 
   // Shortest time between two frames of an animation: a 60 Hz display.
   static constexpr std::chrono::microseconds frame_interval{16667};

@@ -25,6 +25,7 @@
 #include "console/host_ports.hpp"
 #include "console/keystroke.hpp"
 #include "host/clock.hpp"
+#include "host/terminal_quirks.hpp"
 
 namespace host {
 
@@ -88,6 +89,9 @@ class Surface {
   virtual void take_new_size() = 0;
   // The surface draws each picture whole when asked to (synchronised output).
   virtual void set_synchronized(bool) {}
+  // What the terminal is now known to do (how it fills new cells, its colours, its cursor): the
+  // surface of a terminal draws by it; the next picture is drawn whole.
+  virtual void set_terminal_traits(const TerminalTraits&) {}
 };
 
 class Platform {
@@ -118,6 +122,12 @@ class Platform {
   virtual bool send_to_terminal(std::string_view) { return true; }
   // Switches the keyboard protocol on until the end, and again after a stop.
   virtual bool use_keyboard_protocol() { return true; }
+  // What is known of the terminal that shows the grid before it is asked anything (TERM, its
+  // terminfo entry, the environment); std::nullopt where the grid is shown on no terminal whose
+  // quirks are decided here (a console, a page, nowhere).
+  virtual std::optional<TerminalFacts> terminal_facts() const { return std::nullopt; }
+  // The cursor's colour is set from now on: the terminal's own is given back at every end.
+  virtual bool use_cursor_colour() { return true; }
   // Whether the terminal is there to read its last answers from.
   virtual bool terminal_in_use() const { return false; }
   // Gives the terminal or console back as it was found; safe to call twice.

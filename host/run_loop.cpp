@@ -10,12 +10,24 @@ namespace host {
 
 RunLoop::RunLoop(Platform& platform)
     : platform_(platform), origin_(platform.key_origin()), display_(platform.surface(), *this) {
+  // What TERM, its entry and the environment say decides the first picture; the answers may
+  // change it later.
+  const std::optional<TerminalFacts> facts = platform_.terminal_facts();
+  if (facts) probe_ = TerminalProbe(*facts);
   if (origin_ == Platform::KeyOrigin::terminal) {
     KeyDecoder::Options options;
     options.erase_character = platform_.erase_character();
     decoder_.emplace(options);
-    // The answers come in among the keys; nothing waits for them.
-    if (!platform_.send_to_terminal(TerminalProbe::questions)) end_run(lost_terminal_status);
+  }
+  if (facts && !follow(decide(*facts), false)) end_run(lost_terminal_status);
+  if (origin_ == Platform::KeyOrigin::terminal) {
+    // The answers come in among the keys; nothing waits for them. Who the terminal is, and whether
+    // it shows 24-bit colours where nothing has told yet, is asked only of a terminal whose quirks
+    // are decided here.
+    const bool ask_identity = traits_ && traits_->asks_identity;
+    const bool ask_colour = traits_ && !traits_->truecolor;
+    if (!platform_.send_to_terminal(TerminalProbe::questions_for(ask_identity, ask_colour)))
+      end_run(lost_terminal_status);
   } else {
     // Nobody would read the answers: the terminal is not asked.
     probe_.give_up();
@@ -83,9 +95,27 @@ bool RunLoop::act_on(const TerminalReply& reply) {
     case TerminalProbe::Finding::synchronized_output:
       display_.set_synchronized(true);
       return true;
+    case TerminalProbe::Finding::identity:
+      // Answers read at the end draw nothing: a picture would land after the last one.
+      if (settling_) return true;
+      return follow(decide(probe_.facts()), true);
     case TerminalProbe::Finding::nothing:
       return true;
   }
+  return true;
+}
+
+bool RunLoop::follow(const TerminalTraits& traits, bool repaint) {
+  if (traits_ == traits) return true;
+  traits_ = traits;
+  if (traits.cursor_colour && !cursor_colour_in_use_) {
+    // Its undo first, so that no way out leaves the program's colour on the user's cursor.
+    if (!platform_.use_cursor_colour()) return false;
+    cursor_colour_in_use_ = true;
+  }
+  if (decoder_) decoder_->set_delete_is_csi_p(traits.delete_is_csi_p);
+  display_.set_terminal_traits(traits);
+  if (repaint) display_.repaint();
   return true;
 }
 
@@ -164,6 +194,7 @@ void RunLoop::settle_answers() {
   if (!decoder_ || !probe_.awaiting_answers() || !platform_.terminal_in_use()) return;
   // The answers still on their way are read, so that they do not reach whoever reads the terminal
   // next; the keys read meanwhile stay queued, and signals wait.
+  settling_ = true;
   const auto deadline = Clock::now() + TerminalProbe::end_wait;
   while (probe_.awaiting_answers() && Clock::now() < deadline) {
     Happening happening = platform_.wait(deadline, Listen::input);
@@ -172,6 +203,7 @@ void RunLoop::settle_answers() {
   }
   // Whatever has not come by now is not awaited again, at a later stop or at the end.
   probe_.give_up();
+  settling_ = false;
 }
 
 void RunLoop::give_back() {

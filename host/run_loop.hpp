@@ -46,6 +46,9 @@ class RunLoop final : public console::KeySource {
   // terminal is gone.
   bool decode(std::string_view bytes);
   bool act_on(const TerminalReply& reply);
+  // Draws by what is now known of the terminal, decided from the facts; false when the terminal
+  // is gone. `repaint`: the picture shown is drawn again at once by it, where that changed.
+  bool follow(const TerminalTraits& traits, bool repaint);
   // Acts on everything that has happened by now; of redirected input only one read, when no key
   // is queued.
   void take_what_is_there();
@@ -58,6 +61,9 @@ class RunLoop final : public console::KeySource {
   PacedDisplay display_;
   std::optional<KeyDecoder> decoder_;  // for the keys of a terminal
   TerminalProbe probe_;
+  std::optional<TerminalTraits> traits_;  // decided where the platform knows of its terminal
+  bool cursor_colour_in_use_ = false;     // its undo recorded
+  bool settling_ = false;                 // the end reads the last answers: nothing is drawn
   std::deque<console::Keystroke> queue_;
   std::optional<console::Keystroke> peeked_;
   bool input_ended_ = false;

@@ -194,6 +194,9 @@ void Drawing::draw_row(Painter& p, LookRow& front, const LookRow& want, int row,
   if (erasable) plans[plan_count++] = RowPlan{Shift::none, true};
   if (try_shifts && g_.row_edits && p.pen && changes >= fewest_changes_for_shift) {
     for (Shift shift : {Shift::delete_character, Shift::insert_character}) {
+      // Konsole's insert-character spoils more than the cells it makes: it is not used where the
+      // terminal does not fill them as it should.
+      if (shift == Shift::insert_character && !options_.insert_fills_with_background) continue;
       plans[plan_count++] = RowPlan{shift, false};
       if (erasable) plans[plan_count++] = RowPlan{shift, true};
     }

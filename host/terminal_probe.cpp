@@ -31,9 +31,10 @@ bool names_direct_colour(std::string_view capability) {
 
 }  // namespace
 
-std::string TerminalProbe::questions_for(bool ask_identity) {
+std::string TerminalProbe::questions_for(bool ask_identity, bool ask_colour) {
   std::string all;
   if (ask_identity) all += identity_questions;
+  if (ask_identity && ask_colour) all += colour_question;
   all += questions;
   return all;
 }
@@ -83,8 +84,7 @@ TerminalProbe::Finding TerminalProbe::take(const TerminalReply& reply) {
     case TerminalReply::Kind::version:
     case TerminalReply::Kind::setting_report:
     case TerminalReply::Kind::capability_report:
-      take_identity(reply);
-      return Finding::nothing;
+      return take_identity(reply) ? Finding::identity : Finding::nothing;
   }
   return Finding::nothing;
 }

@@ -45,16 +45,21 @@ struct TerminalReply {
 
 class TerminalProbe {
  public:
-  // Who the terminal is: XTVERSION, the secondary device attributes, DECRQSS on the SGR after a
-  // direct colour is set (a terminal that shows direct colours gives it back; the colour is taken
-  // back at once), XTGETTCAP on RGB and Tc. Sent before `questions`, in the same write.
-  static constexpr std::string_view identity_questions =
-      "\x1b[>q\x1b[>c\x1b[48;2;1;2;3m\x1bP$qm\x1b\\\x1b[0m\x1bP+q524742\x1b\\\x1bP+q5463\x1b\\";
+  // Who the terminal is: XTVERSION and the secondary device attributes. Sent before `questions`,
+  // in the same write.
+  static constexpr std::string_view identity_questions = "\x1b[>q\x1b[>c";
+  // Whether it shows 24-bit colours: DECRQSS on the SGR after a direct colour is set (a terminal
+  // that shows direct colours gives it back; the colour is taken back at once). Asked where
+  // nothing has told yet. XTGETTCAP on RGB and Tc is understood when answered, but not asked: none
+  // of the terminals recorded answers it but to say it does not know, and it would cost each start
+  // 22 bytes.
+  static constexpr std::string_view colour_question = "\x1b[48;2;1;2;3m\x1bP$qm\x1b\\\x1b[m";
   // The keyboard protocol's flags, the state of mode 2026 (DECRQM), then the primary device
   // attributes as the bound; sent in one write.
   static constexpr std::string_view questions = "\x1b[?u\x1b[?2026$p\x1b[c";
-  // What is sent: the identity questions where the terminal may be asked them, then `questions`.
-  static std::string questions_for(bool ask_identity);
+  // What is sent: the identity questions where the terminal may be asked them, the colour question
+  // where the colours are not known yet, then `questions`.
+  static std::string questions_for(bool ask_identity, bool ask_colour);
   // The keyboard protocol, flag 1 (disambiguate escape codes): pushed on the terminal's stack of
   // keyboard modes, and popped again at the end.
   static constexpr std::string_view keyboard_protocol_on = "\x1b[>1u";
@@ -69,8 +74,9 @@ class TerminalProbe {
   // With what is known of the terminal before it answers (TERM, its entry, the environment).
   explicit TerminalProbe(TerminalFacts facts) : facts_(std::move(facts)) {}
 
-  // What an answer shows that the program has not acted on yet.
-  enum class Finding : std::uint8_t { nothing, keyboard_protocol, synchronized_output };
+  // What an answer shows that the program has not acted on yet. `identity`: the facts have grown;
+  // what the terminal does is decided again from facts().
+  enum class Finding : std::uint8_t { nothing, keyboard_protocol, synchronized_output, identity };
 
   // Takes one of the terminal's answers, in the order they came. An answer after the bound's is
   // taken as no answer to these questions.

@@ -18,13 +18,12 @@ struct Identity {
   std::string_view version_prefix;     // XTVERSION; empty: none
   std::array<std::string_view, 2> term_prefixes;
 };
-constexpr std::array<Identity, 8> identities{{
+constexpr std::array<Identity, 7> identities{{
     {TerminalKind::gnu_screen, 83, "", {"screen", ""}},  // 'S'
     {TerminalKind::tmux, 84, "tmux ", {"tmux", ""}},     // 'T'
     {TerminalKind::rxvt, 85, "", {"rxvt", ""}},          // 'U': rxvt-unicode
     {TerminalKind::konsole, std::nullopt, "Konsole ", {"konsole", ""}},
     {TerminalKind::kitty, std::nullopt, "kitty(", {"xterm-kitty", ""}},
-    {TerminalKind::mlterm, std::nullopt, "", {"mlterm", ""}},  // its model, 24, is any VT320's
     {TerminalKind::st, std::nullopt, "", {"st-", "stterm"}},
     {TerminalKind::linux_console, std::nullopt, "", {"linux", ""}},
 }};
@@ -40,9 +39,6 @@ void erased_and_inserted_cells_filled(const TerminalFacts&, TerminalTraits& trai
 }
 void insert_leaves_default_colours(const TerminalFacts&, TerminalTraits& traits) {
   traits.insert_fills_with_background = false;
-}
-void direct_colour_unannounced(const TerminalFacts&, TerminalTraits& traits) {
-  traits.truecolor = true;
 }
 void screen_without_entry(const TerminalFacts& facts, TerminalTraits& traits) {
   // Its entry (screen or screen-bce) says whether `bce` is on; without one, off, its default.
@@ -63,7 +59,7 @@ void linux_console_quirks(const TerminalFacts&, TerminalTraits& traits) {
   traits.asks_identity = false;
 }
 
-constexpr std::array<TerminalQuirk, 7> quirks{{
+constexpr std::array<TerminalQuirk, 6> quirks{{
     {TerminalKind::gnu_screen,
      "with its default `bce off` fills erased, inserted and deleted-into cells with the terminal's default "
      "colours; TERM says which (screen: off, screen-bce: on), through the entry's bce",
@@ -85,10 +81,6 @@ constexpr std::array<TerminalQuirk, 7> quirks{{
      "shows 24-bit colours but neither sets COLORTERM nor answers a question about them; sends CSI P for "
      "Delete and CSI 4 h for Insert while the keypad is not in its application mode",
      "Emulators/TerminalDecision.RecordedAnswers/st, KeyDecoder.StEditingKeys", st_quirks},
-    {TerminalKind::mlterm,
-     "shows 24-bit colours but sets no COLORTERM, and its DECRQSS reports a palette colour for the "
-     "direct colour it was given",
-     "Emulators/TerminalDecision.RecordedAnswers/mlterm", direct_colour_unannounced},
     {TerminalKind::linux_console,
      "takes CSI > c, CSI > q and OSC 12 for sequences of its own: it is asked only what it answers, and "
      "its cursor keeps its colour",

@@ -43,7 +43,6 @@ enum class TerminalKind : std::uint8_t {
   konsole,
   kitty,
   st,
-  mlterm,
   rxvt,
   linux_console,
 };

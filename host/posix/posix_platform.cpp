@@ -11,6 +11,8 @@
 #include <csignal>
 #include <cstring>
 
+#include "host/cursor_sequences.hpp"
+#include "host/posix/terminal_facts.hpp"
 #include "host/render_options.hpp"
 #include "host/run_end.hpp"
 #include "host/terminal_probe.hpp"
@@ -145,6 +147,15 @@ bool PosixPlatform::use_keyboard_protocol() {
   return terminal_->apply_change(std::string(TerminalProbe::keyboard_protocol_on),
                                  std::string(TerminalProbe::keyboard_protocol_off),
                                  std::string(TerminalProbe::keyboard_protocol_again));
+}
+
+std::optional<TerminalFacts> PosixPlatform::terminal_facts() const {
+  if (!terminal_) return std::nullopt;
+  return terminal_facts_from_environment();
+}
+
+bool PosixPlatform::use_cursor_colour() {
+  return !terminal_ || terminal_->apply_change("", std::string(default_cursor_colour));
 }
 
 bool PosixPlatform::terminal_in_use() const {

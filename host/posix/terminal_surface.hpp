@@ -16,6 +16,7 @@ class TerminalSurface final : public Surface {
   void forget_contents() override { renderer_.invalidate(); }
   void take_new_size() override;
   void set_synchronized(bool synchronized) override { renderer_.set_synchronized(synchronized); }
+  void set_terminal_traits(const TerminalTraits& traits) override { renderer_.set_terminal_traits(traits); }
 
  private:
   Terminal& terminal_;

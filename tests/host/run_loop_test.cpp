@@ -38,6 +38,11 @@ class LoggingSurface final : public host::Surface {
   void forget_contents() override { log_.push_back("forget"); }
   void take_new_size() override { log_.push_back("new size"); }
   void set_synchronized(bool on) override { log_.push_back(on ? "synchronized" : "not synchronized"); }
+  void set_terminal_traits(const host::TerminalTraits& traits) override {
+    log_.push_back(std::string("traits: erase ") + (traits.erase_fills_with_background ? "fills" : "leaves") +
+                   ", insert " + (traits.insert_fills_with_background ? "fills" : "leaves") + ", " +
+                   (traits.truecolor ? "24-bit" : "16 colours"));
+  }
   bool gone = false;
 
  private:
@@ -77,6 +82,12 @@ class ScriptedPlatform final : public Platform {
     log.push_back("keyboard protocol");
     return true;
   }
+  std::optional<host::TerminalFacts> terminal_facts() const override { return facts; }
+  bool terminal_in_use() const override { return in_use; }
+  bool use_cursor_colour() override {
+    log.push_back("cursor colour");
+    return true;
+  }
   void give_back() override { log.push_back("give back"); }
   void stop_process() override { log.push_back("stop"); }
   bool take_over() override {
@@ -92,6 +103,8 @@ class ScriptedPlatform final : public Platform {
 
   Log log;
   LoggingSurface screen{log};
+  std::optional<host::TerminalFacts> facts;  // none: no terminal whose quirks are decided
+  bool in_use = false;                       // a terminal to read the last answers from
   testing_support::CountingFiles files_;
 
  private:
@@ -214,6 +227,59 @@ TEST(RunLoop, TheTerminalsAnswersAreActedOnAndNeverKeys) {
   platform.log.clear();
   loop.give_back();
   EXPECT_EQ(platform.log, Log{"give back"});
+}
+
+host::TerminalFacts facts_of(std::string term, bool bce) {
+  host::TerminalFacts facts;
+  facts.term = std::move(term);
+  facts.description = host::TerminalFacts::Description{bce, false};
+  return facts;
+}
+
+// From TERM and its entry before anything is drawn, then from the answers as they come: an answer
+// that changes what the terminal is known to do has the picture drawn again by it at once.
+TEST(RunLoop, DrawsByWhatTheTerminalIsKnownToDoAndRepaintsWhenAnAnswerChangesIt) {
+  ScriptedPlatform platform(Platform::KeyOrigin::terminal,
+                            {Happening::of_bytes(Kind::terminal_bytes, "\x1b[>41;379;0c"),
+                             Happening::of_bytes(Kind::terminal_bytes, "\x1bP1$r0;48:2::1:2:3m\x1b\\"),
+                             Happening::of_bytes(Kind::terminal_bytes, "\x1b[?64;1cx")});
+  platform.facts = facts_of("xterm", true);
+  host::RunLoop loop(platform);
+  EXPECT_EQ(platform.log, (Log{"cursor colour", "traits: erase fills, insert fills, 16 colours",
+                               "send " + host::TerminalProbe::questions_for(true, true)}));
+  loop.display().present(console::ConsoleState{});
+  platform.log.clear();
+
+  // The answers that are strings or secondary attributes come as keys that are not delivered too.
+  std::optional<Keystroke> typed;
+  do {
+    typed = loop.wait_key();
+  } while (typed && typed->kind == Keystroke::Kind::not_delivered);
+  EXPECT_EQ(typed, Keystroke::character('x'));
+  // The secondary attributes change nothing; the colour given back does.
+  EXPECT_EQ(platform.log, (Log{"traits: erase fills, insert fills, 24-bit", "forget", "draw"}));
+}
+
+TEST(RunLoop, AsksNoIdentityOfTheLinuxConsoleNorSetsItsCursorsColour) {
+  ScriptedPlatform platform(Platform::KeyOrigin::terminal, {});
+  platform.facts = facts_of("linux", true);
+  host::RunLoop loop(platform);
+  EXPECT_EQ(platform.log, (Log{"traits: erase fills, insert fills, 16 colours",
+                               "send " + std::string(host::TerminalProbe::questions)}));
+}
+
+TEST(RunLoop, AnswersReadAtTheEndDrawNothing) {
+  ScriptedPlatform platform(
+      Platform::KeyOrigin::terminal,
+      {Happening::of_bytes(Kind::terminal_bytes, "\x1bP1$r48:2:1:2:3m\x1b\\\x1b[?62c")});
+  platform.facts = facts_of("screen", false);
+  platform.in_use = true;
+  host::RunLoop loop(platform);
+  loop.display().present(console::ConsoleState{});
+  platform.log.clear();
+  loop.give_back();
+  EXPECT_EQ(platform.log, Log{"give back"}) << "the colour came, and nothing was drawn by it";
+  EXPECT_TRUE(platform.script_done());
 }
 
 TEST(RunLoop, RedirectedInputIsItsBytesUntilItEnds) {

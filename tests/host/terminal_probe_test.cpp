@@ -154,11 +154,14 @@ INSTANTIATE_TEST_SUITE_P(
                         false}));
 
 TEST(TerminalProbe, AsksWhoTheTerminalIsBeforeTheQuestionsOfTheKeyboardWhereItMay) {
-  EXPECT_EQ(TerminalProbe::questions_for(false), TerminalProbe::questions);
-  const std::string all = TerminalProbe::questions_for(true);
-  EXPECT_EQ(all, std::string(TerminalProbe::identity_questions) + std::string(TerminalProbe::questions));
+  EXPECT_EQ(TerminalProbe::questions_for(false, true), TerminalProbe::questions);
+  EXPECT_EQ(TerminalProbe::questions_for(true, false),
+            std::string(TerminalProbe::identity_questions) + std::string(TerminalProbe::questions));
+  const std::string all = TerminalProbe::questions_for(true, true);
+  EXPECT_EQ(all, std::string(TerminalProbe::identity_questions) +
+                     std::string(TerminalProbe::colour_question) + std::string(TerminalProbe::questions));
   // The colour set for DECRQSS is taken back before the questions end.
-  EXPECT_NE(all.find("\x1b[48;2;1;2;3m\x1bP$qm\x1b\\\x1b[0m"), std::string::npos);
+  EXPECT_NE(all.find("\x1b[48;2;1;2;3m\x1bP$qm\x1b\\\x1b[m"), std::string::npos);
   EXPECT_TRUE(all.ends_with("\x1b[c")) << "the primary attributes stay the bound";
 }
 

@@ -116,7 +116,9 @@ INSTANTIATE_TEST_SUITE_P(
         Expected{"xterm", TerminalKind::other, traits(true, true, false), traits(true, true, true)},
         Expected{"urxvt", TerminalKind::rxvt, traits(true, true, false), traits(true, true, false)},
         Expected{"st", TerminalKind::st, traits(true, true, true, true), traits(true, true, true, true)},
-        Expected{"mlterm", TerminalKind::mlterm, traits(true, true, true), traits(true, true, true)},
+        // mlterm 3.9 shows a direct black as its own default background, and its DECRQSS gives a
+        // palette colour back: 16 colours.
+        Expected{"mlterm", TerminalKind::other, traits(true, true, false), traits(true, true, false)},
         // xterm-kitty has no bce, yet kitty fills: TERM tells, and so does its answer.
         Expected{"kitty", TerminalKind::kitty, traits(true, true, true), traits(true, true, true)},
         Expected{"alacritty", TerminalKind::other, traits(true, true, true), traits(true, true, true)},

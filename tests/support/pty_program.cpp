@@ -100,6 +100,7 @@ PtyProgram::PtyProgram(PtyOptions options)
     : options_(std::move(options)), emulator_(options_.rows, options_.columns) {
   if (options_.program.empty()) throw std::invalid_argument("PtyProgram: no program to run");
   emulator_.set_answers_queries(options_.answers_queries);
+  emulator_.set_fills_with_default(options_.fills_with_default);
   emulator_.set_sender([this](std::string_view bytes) { replies_.append(bytes); });
   start(options_);
 }
@@ -212,22 +213,55 @@ void PtyProgram::start(const PtyOptions& options) {
     for (int s = 1; s < NSIG; ++s) ::sigaction(s, &standard, nullptr);
   };
 
-  // Without job control, the program leads a session of its own, the terminal its controlling
-  // terminal. With it, the program runs as a job under a small job-control shell: the shell leads
-  // the session, the program is a process group of its own in the terminal's foreground, and the
-  // shell waits for it and tells the test each change of its state. So the program can be stopped
-  // (the kernel does not stop a process group that has no shell to continue it), and a hang-up
-  // reaches it as the loss of its terminal, while the shell ignores the SIGHUP that the kernel
-  // sends the session's leader.
   started_ = Clock::now();
-  const pid_t child = ::fork();
-  if (child < 0) fail("fork");
-  if (child == 0) {
+  if (!options.job_control) {
+    // The program leads a session of its own, the terminal its controlling terminal.
+    pid_ = ::fork();
+    if (pid_ < 0) fail("fork");
+    if (pid_ == 0) {
+      default_signals();
+      if (::setsid() < 0) child_failed(report[1]);
+      if (controlling_terminal && ::ioctl(slave, TIOCSCTTY, 0) != 0) child_failed(report[1]);
+      become_program();
+    }
+    ::close(report[1]);
+    ::close(statuses[0]);
+    ::close(statuses[1]);
+    for (int fd : {input_pipe[0], output_pipe[1], input_file, output_file}) {
+      if (fd >= 0) ::close(fd);
+    }
+    input_fd_ = input_pipe[1];
+    output_fd_ = output_pipe[0];
+    if (output_fd_ >= 0) ::fcntl(output_fd_, F_SETFL, ::fcntl(output_fd_, F_GETFL) | O_NONBLOCK);
+    int child_error = 0;
+    ssize_t n;
+    do {
+      n = ::read(report[0], &child_error, sizeof child_error);
+    } while (n < 0 && errno == EINTR);
+    ::close(report[0]);
+    if (n > 0) {
+      int status = 0;
+      ::waitpid(pid_, &status, 0);
+      state_ = ChildState::ended;
+      errno = child_error;
+      fail("starting " + options.program);
+    }
+    return;
+  }
+
+  // The program runs as a job under a small job-control shell: the shell leads a session of its
+  // own on the terminal, the program is a process group of its own in the terminal's foreground,
+  // and the shell waits for it and tells the test each change of its state. So the program can be
+  // stopped (the kernel does not stop a process group that has no shell to continue it), and a
+  // hang-up reaches it as the loss of its terminal, while the shell ignores the SIGHUP that the
+  // kernel sends the session's leader.
+  shell_pid_ = ::fork();
+  if (shell_pid_ < 0) fail("fork");
+  if (shell_pid_ == 0) {
     // Between fork and exec only async-signal-safe calls are made.
     default_signals();
     if (::setsid() < 0) child_failed(report[1]);
     if (controlling_terminal && ::ioctl(slave, TIOCSCTTY, 0) != 0) child_failed(report[1]);
-    if (!options.job_control) become_program();
 
     const pid_t program = ::fork();
     if (program < 0) child_failed(report[1]);
@@ -260,6 +294,7 @@ void PtyProgram::start(const PtyOptions& options) {
 
   ::close(report[1]);
   ::close(statuses[1]);
+  status_fd_ = statuses[0];
   for (int fd : {input_pipe[0], output_pipe[1], input_file, output_file}) {
     if (fd >= 0) ::close(fd);
   }
@@ -273,20 +308,6 @@ void PtyProgram::start(const PtyOptions& options) {
     n = ::read(report[0], &child_error, sizeof child_error);
   } while (n < 0 && errno == EINTR);
   ::close(report[0]);
-  if (!options.job_control) {
-    ::close(statuses[0]);
-    pid_ = child;
-    if (n > 0) {
-      int status = 0;
-      ::waitpid(pid_, &status, 0);
-      state_ = ChildState::ended;
-      errno = child_error;
-      fail("starting " + options.program);
-    }
-    return;
-  }
-  shell_pid_ = child;
-  status_fd_ = statuses[0];
   pid_t program = -1;
   ssize_t got;
   do {

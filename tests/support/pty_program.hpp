@@ -60,6 +60,9 @@ struct PtyOptions {
   bool unprivileged = false;
   // Whether the emulated terminal answers the program's queries.
   bool answers_queries = true;
+  // The sequences (by final byte) after which the emulated terminal leaves new cells in its default
+  // colours, to behave as konsole ("@") or GNU screen without bce ("@PJKX"); VtermScreen says more.
+  std::string fills_with_default;
   // Whether the program runs as a job of a small job-control shell (below), as the tests need it;
   // otherwise it leads a session of its own on the terminal, started by a single fork as a terminal
   // window starts its shell, so that a benchmark's start-up time counts no shell.
