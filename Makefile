@@ -11,6 +11,9 @@
 # tests under qemu-aarch64. `make web` builds the web page with emscripten (build-web/site/),
 # `make web-package` its zip, `make web-serve` serves it on 127.0.0.1; `make test-web` (part of
 # `make test`) runs its tests under node and in headless Chromium.
+# `make release` makes every download in dist/ (both Linux programs' tarballs and Debian packages,
+# the Windows zip, SHA256SUMS), the same bytes on every machine; `make release-check` (part of
+# `make test`) shows it.
 
 BUILD ?= build
 # Where the project's developers build (every build tree below but the minimal one, which is a user's
@@ -47,10 +50,12 @@ WEB_TEST_DEPS ?= googletest chromium chromium-driver python3-selenium
 # Debian's emscripten runs its JavaScript tools on the machine's node, which finds their modules
 # (acorn) only here.
 WEB_ENV = NODE_PATH=/usr/share/nodejs
+# What the release needs beyond the cross compilers: file, which tells that a program is static.
+RELEASE_DEPS ?= $(AARCH64_DEPS) $(WINDOWS_DEPS) $(WINDOWS_PACKAGE_DEPS) file
 
 .PHONY: all build run check test test-normal test-unprivileged test-sanitize test-fuzz test-minimal deps fuzz-deps fuzz-build fuzz bench clean install package screenshots \
   windows windows-deps windows-package test-windows aarch64 aarch64-deps test-aarch64 \
-  web web-deps web-package web-serve web-screenshots test-web
+  web web-deps web-package web-serve web-screenshots test-web linux-package release release-check
 
 all: build
 
@@ -75,7 +80,7 @@ run: build
 # ARM64 programs' aside); nothing is installed, so the tests' dependencies must be there (`make deps`).
 check: test-normal
 
-test: deps test-normal test-unprivileged test-sanitize test-fuzz test-minimal test-windows test-aarch64 test-web
+test: deps test-normal test-unprivileged test-sanitize test-fuzz test-minimal test-windows test-aarch64 test-web release-check
 
 # A build configured before the tests' dependencies were there has the tests off: they are asked for.
 test-normal: $(BUILD)/build.ninja
@@ -230,9 +235,24 @@ install: $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS) --target zorbl-edit zorbl-man-page
 	cmake --install $(BUILD) --prefix $(PREFIX) --strip
 
+# CPack gives the package's folders the modes that the umask gives them: the usual ones, then.
 package: $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS) --target zorbl-edit zorbl-man-page
-	cd $(BUILD) && cpack -G DEB
+	cd $(BUILD) && umask 022 && cpack -G DEB
+
+# build/zorbl-edit-VERSION-linux-x86_64.tar.gz: the program's installed tree in one folder.
+linux-package: $(BUILD)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS) --target zorbl-linux-package
+
+# dist/: every download, the same bytes from the same commit on every machine (scripts/release);
+# `make release-check` builds it twice in two clones made unlike on purpose and compares every file.
+release:
+	@scripts/install-deps $(RELEASE_DEPS)
+	JOBS=$(JOBS) scripts/release
+
+release-check:
+	@scripts/install-deps $(RELEASE_DEPS)
+	JOBS=$(JOBS) scripts/release-check
 
 # The pictures are drawn from the real program; commit them with the change that alters a screen.
 screenshots: $(BUILD)/build.ninja
@@ -241,4 +261,5 @@ screenshots: $(BUILD)/build.ninja
 	$(BUILD)/tools/screenshots/zorbl-screenshots $(BUILD)/zorbl-edit examples/zorbl.cfg docs
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD) $(MINIMAL_BUILD) $(WINDOWS_BUILD) $(AARCH64_BUILD) $(WEB_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD) $(MINIMAL_BUILD) $(WINDOWS_BUILD) $(AARCH64_BUILD) $(WEB_BUILD) \
+	  build-release build-release-check dist

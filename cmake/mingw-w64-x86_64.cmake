@@ -16,4 +16,6 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 # The C++ run-time, libgcc and the POSIX threads layer of mingw-w64 go into the program itself.
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+# The linker writes no time of its own into the program's header, so that the same sources give
+# the same .exe.
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -Wl,--no-insert-timestamp")

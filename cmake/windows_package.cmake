@@ -23,12 +23,11 @@ if(ZORBL_GROFF AND ZORBL_ZIP AND ZORBL_SED AND CMAKE_STRIP)
     # line (-rHY=0): plain text that Notepad shows as it is, and finds words in.
     COMMAND ${ZORBL_GROFF} -man -rHY=0 -Tutf8 -P-cbou ${ZORBL_MAN_PAGE} | ${ZORBL_SED} "s/$/\\r/"
             > ${ZORBL_PACKAGE_DIR}/zorbl-edit-manual.txt
-    COMMAND ${CMAKE_COMMAND} -E rm -f ${ZORBL_WINDOWS_ZIP}
-    # -X: no Unix attributes, so that the archive is the same from every build of the same files.
-    COMMAND ${CMAKE_COMMAND} -E chdir ${ZORBL_PACKAGE_ROOT}
-            ${ZORBL_ZIP} -q -X ${ZORBL_WINDOWS_ZIP} ${ZORBL_PACKAGE_NAME}/zorbl-edit.exe
-            ${ZORBL_PACKAGE_NAME}/README.txt ${ZORBL_PACKAGE_NAME}/zorbl-edit-manual.txt
+    # The same bytes from every build of the same files.
+    COMMAND ${CMAKE_COMMAND} -DROOT=${ZORBL_PACKAGE_ROOT} -DFOLDER=${ZORBL_PACKAGE_NAME}
+            -DARCHIVE=${ZORBL_WINDOWS_ZIP} -P ${PROJECT_SOURCE_DIR}/cmake/pack_folder.cmake
     DEPENDS zorbl-edit ${PROJECT_SOURCE_DIR}/docs/README-windows.txt ${ZORBL_MAN_PAGE}
+            ${PROJECT_SOURCE_DIR}/cmake/pack_folder.cmake
     COMMENT "Packing ${ZORBL_WINDOWS_ZIP}"
     VERBATIM)
   add_custom_target(zorbl-windows-package DEPENDS ${ZORBL_WINDOWS_ZIP})

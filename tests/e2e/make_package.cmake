@@ -6,8 +6,9 @@ foreach(variable CPACK CONFIG OUT)
   endif()
 endforeach()
 file(REMOVE_RECURSE "${OUT}")
+# CPack gives the package's folders the modes that the umask gives them: the usual ones, then.
 execute_process(
-  COMMAND "${CPACK}" -G DEB --config "${CONFIG}" -B "${OUT}"
+  COMMAND sh -c "umask 022 && exec \"$@\"" sh "${CPACK}" -G DEB --config "${CONFIG}" -B "${OUT}"
   RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "cpack failed (${status})")

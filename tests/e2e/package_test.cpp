@@ -168,7 +168,10 @@ TEST_F(Package, HoldsExactlyTheProgramItsManualPageAndCompletionAsAGame) {
   std::set<std::string> files;
   for (const ArchiveEntry& entry : archive_entries(listing.output)) {
     EXPECT_EQ(entry.owner, "root/root") << entry.path;
-    if (entry.mode[0] == 'd') continue;
+    if (entry.mode[0] == 'd') {
+      EXPECT_EQ(entry.mode, "drwxr-xr-x") << entry.path;
+      continue;
+    }
     files.insert(entry.path);
     if (entry.path == installed_program) {
       EXPECT_EQ(entry.mode, "-rwxr-xr-x");
