@@ -52,6 +52,8 @@ WEB_TEST_DEPS ?= googletest chromium chromium-driver python3-selenium
 WEB_ENV = NODE_PATH=/usr/share/nodejs
 # What the release needs beyond the cross compilers: file, which tells that a program is static.
 RELEASE_DEPS ?= $(AARCH64_DEPS) $(WINDOWS_DEPS) $(WINDOWS_PACKAGE_DEPS) file
+# The check runs the ARM64 program under qemu.
+RELEASE_CHECK_DEPS ?= $(RELEASE_DEPS) qemu-user
 
 .PHONY: all build run check test test-normal test-unprivileged test-sanitize test-fuzz test-minimal deps fuzz-deps fuzz-build fuzz bench clean install package screenshots \
   windows windows-deps windows-package test-windows aarch64 aarch64-deps test-aarch64 \
@@ -251,7 +253,7 @@ release:
 	JOBS=$(JOBS) scripts/release
 
 release-check:
-	@scripts/install-deps $(RELEASE_DEPS)
+	@scripts/install-deps $(RELEASE_CHECK_DEPS)
 	JOBS=$(JOBS) scripts/release-check
 
 # The pictures are drawn from the real program; commit them with the change that alters a screen.

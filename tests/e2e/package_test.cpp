@@ -12,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <optional>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -193,6 +194,9 @@ TEST_F(Package, HoldsExactlyTheProgramItsManualPageAndCompletionAsAGame) {
             file_contents(source_dir / "completions" / "zorbl-edit"));
 
   EXPECT_EQ(field("Package"), "zorbl-edit");
+  // The version is the one the build gives the program, and the package's name says it.
+  EXPECT_EQ(field("Version"), ZORBL_VERSION);
+  EXPECT_EQ(deb_.filename().string().rfind("zorbl-edit_" ZORBL_VERSION "_", 0), 0u) << deb_;
   EXPECT_EQ(field("Section"), "games");
   EXPECT_NE(field("Maintainer").find('@'), std::string::npos);
 #if ZORBL_STATIC_PROGRAM
@@ -278,6 +282,24 @@ TEST_F(Package, InstallsAndRemovesCleanly) {
 }
 
 }  // namespace
+
+// The manual names the program's version where it names one (its title line and --version), and
+// that version is the build's.
+TEST(ManualPage, NamesTheProgramsVersion) {
+  const std::string page = file_contents(source_dir / "docs" / "zorbl-edit.6");
+  const std::regex named(R"(zorbl\\-edit ([0-9][0-9.]*[0-9]))");
+  std::vector<std::string> versions;
+  for (auto match = std::sregex_iterator(page.begin(), page.end(), named); match != std::sregex_iterator();
+       ++match) {
+    versions.push_back((*match)[1]);
+  }
+  ASSERT_GE(versions.size(), 2u) << "the title line and --version name no version";
+  for (const std::string& version : versions) EXPECT_EQ(version, ZORBL_VERSION);
+  const std::size_t title = page.find("\n.TH ");
+  ASSERT_NE(title, std::string::npos);
+  EXPECT_NE(page.substr(title, page.find('\n', title + 1) - title).find("\"zorbl\\-edit " ZORBL_VERSION "\""),
+            std::string::npos);
+}
 
 // The manual page sets without a single warning of groff's, every warning switched on.
 TEST(ManualPage, SetsWithoutWarnings) {
