@@ -12,8 +12,8 @@
 # `make web-package` its zip, `make web-serve` serves it on 127.0.0.1; `make test-web` (part of
 # `make test`) runs its tests under node and in headless Chromium.
 # `make release` makes every download in dist/ (both Linux programs' tarballs and Debian packages,
-# the Windows zip, SHA256SUMS), the same bytes on every machine; `make release-check` (part of
-# `make test`) shows it.
+# the Windows zip, the web page's zip, SHA256SUMS), the same bytes on every machine; `make
+# release-check` (part of `make test`) shows it.
 
 BUILD ?= build
 # Where the project's developers build (every build tree below but the minimal one, which is a user's
@@ -30,10 +30,10 @@ FUZZ_SECONDS ?= 60
 # The short run of every target inside `make test`: about a minute in all.
 FUZZ_TEST_SECONDS ?= 20
 WINDOWS_BUILD ?= build-windows
-# What the Windows build needs (the cross compiler), its package (zip, groff for the manual as text)
-# and its tests (wine to run them).
+# What the Windows build needs (the cross compiler), its package (python3 for scripts/reproducible-zip,
+# groff for the manual as text) and its tests (wine to run them).
 WINDOWS_DEPS ?= g++-mingw-w64-x86-64-posix
-WINDOWS_PACKAGE_DEPS ?= zip groff-base
+WINDOWS_PACKAGE_DEPS ?= python3 groff-base
 WINDOWS_TEST_DEPS ?= wine64 googletest unzip
 AARCH64_BUILD ?= build-aarch64
 # The ARM64 build's cross compiler, and what its tests need: qemu-user to run them, GoogleTest's
@@ -50,10 +50,11 @@ WEB_TEST_DEPS ?= googletest chromium chromium-driver python3-selenium
 # Debian's emscripten runs its JavaScript tools on the machine's node, which finds their modules
 # (acorn) only here.
 WEB_ENV = NODE_PATH=/usr/share/nodejs
-# What the release needs beyond the cross compilers: file, which tells that a program is static.
-RELEASE_DEPS ?= $(AARCH64_DEPS) $(WINDOWS_DEPS) $(WINDOWS_PACKAGE_DEPS) file
-# The check runs the ARM64 program under qemu.
-RELEASE_CHECK_DEPS ?= $(RELEASE_DEPS) qemu-user
+# What the release needs beyond the cross compilers and emscripten: file, which tells that a
+# program is static.
+RELEASE_DEPS ?= $(AARCH64_DEPS) $(WINDOWS_DEPS) $(WINDOWS_PACKAGE_DEPS) $(WEB_DEPS) file
+# The check runs the ARM64 program under qemu and reads the web page from its zip.
+RELEASE_CHECK_DEPS ?= $(RELEASE_DEPS) qemu-user unzip
 
 .PHONY: all build run check test test-normal test-unprivileged test-sanitize test-fuzz test-minimal deps fuzz-deps fuzz-build fuzz bench clean install package screenshots \
   windows windows-deps windows-package test-windows aarch64 aarch64-deps test-aarch64 \
@@ -248,11 +249,11 @@ linux-package: $(BUILD)/build.ninja
 
 # dist/: every download, the same bytes from the same commit on every machine (scripts/release);
 # `make release-check` builds it twice in two clones made unlike on purpose and compares every file.
-release:
+release: web-deps
 	@scripts/install-deps $(RELEASE_DEPS)
 	JOBS=$(JOBS) scripts/release
 
-release-check:
+release-check: web-deps
 	@scripts/install-deps $(RELEASE_CHECK_DEPS)
 	JOBS=$(JOBS) scripts/release-check
 

@@ -12,9 +12,9 @@ add_custom_command(
   COMMAND ${CMAKE_COMMAND} --install ${CMAKE_BINARY_DIR} --prefix ${ZORBL_LINUX_PACKAGE_DIR} --strip > /dev/null
   COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/README.md ${ZORBL_LINUX_PACKAGE_DIR}/README.md
   COMMAND ${CMAKE_COMMAND} -DROOT=${ZORBL_LINUX_PACKAGE_ROOT} -DFOLDER=${ZORBL_LINUX_PACKAGE_NAME}
-          -DARCHIVE=${ZORBL_LINUX_TARBALL} -P ${PROJECT_SOURCE_DIR}/cmake/pack_folder.cmake
+          -DARCHIVE=${ZORBL_LINUX_TARBALL} -P ${PROJECT_SOURCE_DIR}/cmake/pack_tarball.cmake
   DEPENDS zorbl-edit zorbl-man-page ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/completions/zorbl-edit
-          ${PROJECT_SOURCE_DIR}/cmake/pack_folder.cmake
+          ${PROJECT_SOURCE_DIR}/cmake/pack_tarball.cmake
   COMMENT "Packing ${ZORBL_LINUX_TARBALL}"
   VERBATIM)
 add_custom_target(zorbl-linux-package DEPENDS ${ZORBL_LINUX_TARBALL})
