@@ -212,7 +212,7 @@ def main():
     print(f"| Bytes per exit-screen frame, mean of {exit_screen['frames']} (max) | {exit_screen['bytes']:.1f} "
           f"({exit_screen['max']}) | {linux(figures, 'Bytes per exit-screen frame')} | ≤ 120 | "
           f"{'met' if exit_screen['bytes'] <= 120 else 'not met'} |")
-    print(f"| Exit-screen frames per second (the browser's animation frames) | {exit_screen['fps']:.1f} | 60 | "
+    print(f"| Exit-screen frames per second (the run loop's pace, on the browser's timers) | {exit_screen['fps']:.1f} | 60 | "
           f"≤ 60 | {'met' if exit_screen['fps'] <= 61 else 'not met'} |")
     print(f"| Processor while the exit screen runs 10 s, % of a core: the page's scripts (the program, the "
           f"page, the widget's parser and renderer) | {exit_screen['script_cpu']:.2f} | "
