@@ -316,8 +316,11 @@ void ScreenRenderer::set_terminal_traits(const TerminalTraits& traits) {
   if (options == options_) return;
   options_ = options;
   // The picture shown was drawn on other assumptions: in other colours, or with cells that the
-  // terminal may not have filled as the renderer thought.
-  invalidate();
+  // terminal may not have filled as the renderer thought. What the renderer knows of the cursor
+  // holds still.
+  valid_ = false;
+  pen_.reset();
+  cursor_colour_.reset();
 }
 
 void ScreenRenderer::set_terminal_size(int rows, int columns) {

@@ -26,6 +26,7 @@ namespace {
 using testing_support::ExitStatus;
 using testing_support::TempDir;
 using Colour = VtermScreen::Colour;
+using testing_support::describe;
 
 // One cell as the terminal shows it: its text, and its colours (a blank's foreground is not seen).
 struct ShownCell {
@@ -46,19 +47,6 @@ Picture picture_of(const VtermScreen& screen, int rows = 25, int columns = 80) {
     }
   }
   return picture;
-}
-
-std::string describe(const Colour& colour) {
-  switch (colour.kind) {
-    case Colour::Kind::terminal_default:
-      return "default";
-    case Colour::Kind::indexed:
-      return "#" + std::to_string(colour.index);
-    case Colour::Kind::rgb:
-      return "rgb(" + std::to_string(colour.red) + "," + std::to_string(colour.green) + "," +
-             std::to_string(colour.blue) + ")";
-  }
-  return "?";
 }
 
 // The VGA palette (PC colours 0-15) and the ANSI number of each PC base colour, from the PC's

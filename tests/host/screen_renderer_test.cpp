@@ -27,6 +27,7 @@ using host::ScreenRenderer;
 using testing_support::VtermScreen;
 
 using Colour = VtermScreen::Colour;
+using testing_support::describe;
 
 // What the terminal must show is written down here from the PC's own documentation, never taken
 // from the renderer's tables: a wrong entry there must not agree with itself.
@@ -98,19 +99,6 @@ std::string printable(char32_t character) {
   char code[16];
   std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(character));
   return code;
-}
-
-std::string describe(const Colour& colour) {
-  switch (colour.kind) {
-    case Colour::Kind::terminal_default:
-      return "default";
-    case Colour::Kind::indexed:
-      return "#" + std::to_string(colour.index);
-    case Colour::Kind::rgb:
-      return "rgb(" + std::to_string(colour.red) + "," + std::to_string(colour.green) + "," +
-             std::to_string(colour.blue) + ")";
-  }
-  return "?";
 }
 
 // Every difference between the emulated terminal's top-left `rows` x `columns` and the grid, as

@@ -86,4 +86,17 @@ TEST(RendererTraits, AChangeOfWhatTheRendererCountsOnRepaintsAndNoChangeDoesNot)
   EXPECT_NE(renderer.render(state).find("\x1b[2J"), std::string::npos);
 }
 
+TEST(RendererTraits, TheFirstDecisionChangesNoByteOfTheFirstPicture) {
+  const ConsoleState state = prompt_with_cursor(0x07);
+  ScreenRenderer plain;
+  plain.assume_cursor_hidden();
+  ScreenRenderer decided;
+  decided.assume_cursor_hidden();
+  TerminalTraits traits;  // as on xterm-256color: the cursor colour is the one change
+  decided.set_terminal_traits(traits);
+  ConsoleState hidden = state;
+  hidden.cursor_visible = false;
+  EXPECT_EQ(decided.render(hidden), plain.render(hidden)) << "the cursor known hidden stays known";
+}
+
 }  // namespace

@@ -251,4 +251,18 @@ std::string VtermScreen::take_replies() {
   return replies;
 }
 
+std::string describe(const VtermScreen::Colour& colour) {
+  using Kind = VtermScreen::Colour::Kind;
+  switch (colour.kind) {
+    case Kind::terminal_default:
+      return "default";
+    case Kind::indexed:
+      return "#" + std::to_string(colour.index);
+    case Kind::rgb:
+      return "rgb(" + std::to_string(colour.red) + "," + std::to_string(colour.green) + "," +
+             std::to_string(colour.blue) + ")";
+  }
+  return "?";
+}
+
 }  // namespace testing_support

@@ -132,4 +132,7 @@ class VtermScreen {
   std::string fills_with_default_;
 };
 
+// A colour as a failure message names it: "default", "#4", "rgb(170,85,0)".
+std::string describe(const VtermScreen::Colour& colour);
+
 }  // namespace testing_support
