@@ -21,9 +21,11 @@
 #include <cstring>
 #include <exception>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <thread>
 
+#include "bench/file_sync_bench.hpp"
 #include "bench/number_scan_bench.hpp"
 #include "bench/renderer_bench.hpp"
 #include "bench/results_table.hpp"
@@ -254,6 +256,23 @@ int main(int argc, char** argv) {
   rows.push_back({"Number scan agrees with correct rounding, single (same inputs)",
                   percent(agreement.single_agree, agreement.inputs), "reference: the double rounded to float",
                   "–", "100 %", verdict_of(agreement.single_agree == agreement.inputs)});
+
+  // The sync that puts an accepted value on the disk before the menu comes back: on a memory file
+  // system (/dev/shm) and on the disk that holds the build.
+  for (const std::string& parent : {std::string("/dev/shm"), std::string(ZORBL_BENCH_WORK)}) {
+    progress("one setting's patch with its data synced, in " + parent);
+    const std::optional<bench::SyncCost> sync = bench::measure_sync_cost(parent, ZORBL_SAMPLE_CFG, 200);
+    if (!sync) {
+      rows.push_back({"File: one value written, open to close, µs, in " + parent, "n/a: no directory there",
+                      "–", "–", "– (none set)", Verdict::none});
+      continue;
+    }
+    rows.push_back({"File: one value written, open to close with the data synced, µs, " + sync->file_system +
+                        " (peer: the same without the sync)",
+                    with_spread(sync->patch_us, 0), with_spread(sync->unsynced_us, 0),
+                    bench::ratio_of(sync->patch_us.median, sync->unsynced_us.median), "– (none set)",
+                    Verdict::none});
+  }
 
   rows.push_back({"Peak resident memory at the menu (VmHWM), KiB", with_spread(startup[0].peak_kib, 0),
                   with_spread(startup[1].peak_kib, 0),

@@ -370,10 +370,33 @@ PosixFiles::ReadResult PosixFiles::read(Handle handle, std::size_t most) {
   return result;
 }
 
+namespace {
+
+// Brings what was written to the file onto the disk, so that an accepted value outlives a power cut
+// in the next seconds; the metadata that reading it back does not need may follow later. A
+// descriptor opened for reading only has nothing to bring. A file system that cannot sync (EINVAL)
+// has nothing it could do more.
+int sync_written_data(int fd) {
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags < 0 || (flags & O_ACCMODE) == O_RDONLY) return 0;
+  int result;
+  do {
+    result = ::fdatasync(fd);
+  } while (result != 0 && errno == EINTR);
+  if (result != 0 && errno == EINVAL) return 0;
+  return result == 0 ? 0 : errno;
+}
+
+}  // namespace
+
 FileRefusal PosixFiles::close(Handle handle) {
+  const int sync_error = sync_written_data(handle);
   // Linux frees the descriptor even when close is interrupted; it must not be closed again.
-  if (::close(handle) == 0 || errno == EINTR) return FileRefusal::none;
-  return close_refusal(errno);
+  const bool closed = ::close(handle) == 0 || errno == EINTR;
+  const int close_error = errno;
+  // Data that did not reach the disk is a failed write, whatever the close says.
+  if (sync_error != 0) return close_refusal(sync_error);
+  return closed ? FileRefusal::none : close_refusal(close_error);
 }
 
 }  // namespace host

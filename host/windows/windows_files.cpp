@@ -57,10 +57,12 @@ console::FileHost::Handle WindowsFiles::keep(HANDLE file) {
   for (std::size_t i = 0; i < handles_.size(); ++i) {
     if (handles_[i] == INVALID_HANDLE_VALUE) {
       handles_[i] = file;
+      written_[i] = false;
       return static_cast<Handle>(i);
     }
   }
   handles_.push_back(file);
+  written_.push_back(false);
   return static_cast<Handle>(handles_.size() - 1);
 }
 
@@ -120,6 +122,7 @@ WindowsFiles::WriteResult WindowsFiles::write(Handle handle, std::string_view by
   const DWORD size =
       static_cast<DWORD>(std::min<std::size_t>(bytes.size(), std::numeric_limits<DWORD>::max()));
   DWORD written = 0;
+  if (handle_of(handle) != INVALID_HANDLE_VALUE) written_[static_cast<std::size_t>(handle)] = true;
   if (!WriteFile(handle_of(handle), bytes.data(), size, &written, nullptr)) {
     return {written, file_refusal(FileService::write, GetLastError())};
   }
@@ -148,8 +151,16 @@ WindowsFiles::ReadResult WindowsFiles::read(Handle handle, std::size_t most) {
 FileRefusal WindowsFiles::close(Handle handle) {
   const HANDLE file = handle_of(handle);
   if (file == INVALID_HANDLE_VALUE) return FileRefusal::other;
+  const bool written = written_[static_cast<std::size_t>(handle)];
   handles_[static_cast<std::size_t>(handle)] = INVALID_HANDLE_VALUE;
-  if (!CloseHandle(file)) return file_refusal(FileService::close, GetLastError());
+  // What was written is brought onto the disk before the close, so that an accepted value outlives
+  // a power cut in the next seconds. A handle that wrote nothing has nothing to bring (and one
+  // opened for reading only may not flush).
+  const DWORD flush_error = written && !FlushFileBuffers(file) ? GetLastError() : NO_ERROR;
+  const DWORD close_error = CloseHandle(file) ? NO_ERROR : GetLastError();
+  // Data that did not reach the disk is a failed write, whatever the close says.
+  if (flush_error != NO_ERROR) return file_refusal(FileService::close, flush_error);
+  if (close_error != NO_ERROR) return file_refusal(FileService::close, close_error);
   return FileRefusal::none;
 }
 

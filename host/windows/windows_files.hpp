@@ -33,6 +33,7 @@ class WindowsFiles final : public console::FileHost {
   HANDLE handle_of(Handle handle) const;
 
   std::vector<HANDLE> handles_;
+  std::vector<bool> written_;  // by number: whether a write reached the handle since its open
 };
 
 }  // namespace host

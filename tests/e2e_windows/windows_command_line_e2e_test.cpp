@@ -111,6 +111,34 @@ TEST_F(WindowsCommandLine, LostOutputIsAWriteError) {
   }
 }
 
+// The byte reaches the disk before the file is closed: in wine's trace of the program's calls, the
+// handle that CreateFileW gave for the game's file is flushed (FlushFileBuffers) before it is closed.
+TEST_F(WindowsCommandLine, TheWrittenFileIsFlushedBeforeItIsClosed) {
+  testing_support::ProgramOptions options;
+  options.arguments = {ZORBL_WINDOWS_EXE, "--set", "hogs=17", game_folder};
+  options.working_directory = where.path();
+  options.environment = wine_environment();
+  options.environment["WINEDEBUG"] = "+relay";
+  options.time_limit = std::chrono::milliseconds(60000);
+  const ProgramRun run = testing_support::run_program(ZORBL_WINE, options);
+  ASSERT_EQ(run.status, 0);
+  EXPECT_EQ(byte_at(editor::field::hog_count), 17);
+
+  const std::string& trace = run.errors;
+  const auto opened = trace.find("KERNEL32.CreateFileW(");
+  const auto named = trace.find("L\"zorbl.cfg\"", opened);
+  ASSERT_NE(named, std::string::npos) << "no CreateFileW of the game file in the trace";
+  const std::string returned = "Ret  KERNEL32.CreateFileW() retval=";
+  const auto handle_at = trace.find(returned, named);
+  ASSERT_NE(handle_at, std::string::npos);
+  const auto handle_from = handle_at + returned.size();
+  const std::string handle = trace.substr(handle_from, trace.find(' ', handle_from) - handle_from);
+  const auto flushed = trace.find("KERNEL32.FlushFileBuffers(" + handle + ")", handle_at);
+  const auto closed = trace.find("KERNEL32.CloseHandle(" + handle + ")", handle_at);
+  ASSERT_NE(closed, std::string::npos) << "the handle " << handle << " is never closed";
+  EXPECT_LT(flushed, closed) << "the handle " << handle << " is closed without a flush";
+}
+
 // One refusal or usage error: the arguments, the exit status, a part of the message.
 struct Refusal {
   const char* name;
