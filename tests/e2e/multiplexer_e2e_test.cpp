@@ -216,6 +216,8 @@ PtyOptions options_inside(const Multiplexer& m, const GameDirectory& game, const
   if (m.tmux) {
     options.program = "/usr/bin/tmux";
     options.environment["TMUX_TMPDIR"] = sockets.directory.path().string();
+    // tmux runs the program through a shell: an ordinary user such as nobody may have none.
+    options.environment["SHELL"] = "/bin/sh";
     options.arguments = {"-L", session_name(), "-f", setup.string(), "new-session",    "-s", session_name(),
                          "-x", "80",           "-y", "25",           ZORBL_EDIT_BINARY};
   } else {
@@ -280,17 +282,19 @@ const std::string screen_setup = "startup_message off\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Multiplexers, MultiplexerTerminal,
-    ::testing::Values(Multiplexer{"screen_bce_off", false, screen_setup + "defbce off\nterm screen\n",
-                                  WindowColours::sixteen},
-                      Multiplexer{"screen_bce_on", false, screen_setup + "defbce on\nterm screen-bce\n",
-                                  WindowColours::sixteen},
-                      Multiplexer{"tmux_with_rgb", true,
-                                  "set -g status off\nset -g default-terminal tmux-256color\n"
-                                  "set -as terminal-features ',xterm*:RGB'\n",
-                                  WindowColours::exact},
-                      Multiplexer{"tmux_without_rgb", true,
-                                  "set -g status off\nset -g default-terminal tmux-256color\n",
-                                  WindowColours::nearest}),
+    ::testing::Values(
+        Multiplexer{"screen_bce_off", false, screen_setup + "defbce off\nterm screen\n",
+                    WindowColours::sixteen},
+        Multiplexer{"screen_bce_on", false, screen_setup + "defbce on\nterm screen-bce\n",
+                    WindowColours::sixteen},
+        Multiplexer{"tmux_with_rgb", true,
+                    "set -g status off\nset -g default-terminal tmux-256color\nset -g default-shell /bin/sh\n"
+                    "set -as terminal-features ',xterm*:RGB'\n",
+                    WindowColours::exact},
+        Multiplexer{
+            "tmux_without_rgb", true,
+            "set -g status off\nset -g default-terminal tmux-256color\nset -g default-shell /bin/sh\n",
+            WindowColours::nearest}),
     [](const ::testing::TestParamInfo<Multiplexer>& info) { return std::string(info.param.name); });
 
 // Konsole's insert-character leaves its cells in konsole's default colours (libvterm made to do so):
