@@ -34,6 +34,18 @@ int poll_timeout(std::optional<Clock::time_point> deadline) {
   return static_cast<int>(std::min<long long>(milliseconds_until(*deadline).count(), 1 << 30));
 }
 
+// Standard output's terminal, opened again by its name for reading and writing when standard output
+// is open for writing only (`zorbl-edit > /dev/tty`): the keys are read from the terminal that shows
+// the grid, and such a descriptor cannot be read. -1 where standard output can be read already, or
+// where the terminal cannot be opened again.
+int readable_output_terminal() {
+  const int flags = ::fcntl(1, F_GETFL);
+  if (flags < 0 || (flags & O_ACCMODE) == O_RDWR) return -1;
+  const char* name = ::ttyname(1);
+  if (name == nullptr) return -1;
+  return ::open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
+}
+
 }  // namespace
 
 std::unique_ptr<Platform> make_platform() {
@@ -46,7 +58,9 @@ PosixPlatform::PosixPlatform() {
 
   // The grid is shown on standard output's terminal, else on the controlling terminal.
   if (flags_.output_is_console) {
-    tty_fd_ = 1;
+    tty_fd_ = readable_output_terminal();
+    own_tty_fd_ = tty_fd_ >= 0;
+    if (!own_tty_fd_) tty_fd_ = 1;
   } else {
     tty_fd_ = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
     own_tty_fd_ = tty_fd_ >= 0;

@@ -164,13 +164,18 @@ void PtyProgram::start(const PtyOptions& options) {
     output_file = ::open(options.output_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (output_file < 0) fail("open " + options.output_file.string());
   }
+  if (options.output == Stream::terminal_write_only) {
+    output_file = ::open(::ptsname(master_fd_), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    if (output_file < 0) fail("open the terminal for writing only");
+  }
   // -1: the stream is closed in the program.
   const int in_fd = options.input == Stream::pipe     ? input_pipe[0]
                     : options.input == Stream::file   ? input_file
                     : options.input == Stream::closed ? -1
                                                       : slave_fd_;
-  const int out_fd = options.output == Stream::pipe     ? output_pipe[1]
-                     : options.output == Stream::file   ? output_file
+  const int out_fd = options.output == Stream::pipe ? output_pipe[1]
+                     : options.output == Stream::file || options.output == Stream::terminal_write_only
+                         ? output_file
                      : options.output == Stream::closed ? -1
                                                         : slave_fd_;
   const int error_fd = options.error == Stream::closed ? -1 : slave_fd_;

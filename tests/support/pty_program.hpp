@@ -30,6 +30,8 @@ enum class Stream {
   pipe,      // a pipe to or from the test (write_input / close_input, standard_output)
   file,      // a file: read from for input, written to for output
   closed,    // none: the program starts without it (`<&-`, `>&-`, `2>&-`)
+  // For output: the pseudo-terminal opened by its name for writing only, as `> /dev/tty` opens it.
+  terminal_write_only,
 };
 
 struct PtyOptions {
