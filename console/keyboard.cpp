@@ -21,6 +21,7 @@ Text Keyboard::read_key() {
       case Keystroke::Kind::ctrl_break:
         return Text(1, '\0');
       case Keystroke::Kind::not_delivered:
+      case Keystroke::Kind::without_form:
         break;  // dropped; the wait goes on
     }
   }
@@ -41,6 +42,7 @@ Text Keyboard::poll_key() {
       case Keystroke::Kind::ctrl_break:
         continue;  // dropped; the next waiting key counts
       case Keystroke::Kind::not_delivered:
+      case Keystroke::Kind::without_form:
         return Text{};  // dropped, and this poll finds nothing even if more keys wait
     }
   }

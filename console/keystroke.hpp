@@ -12,6 +12,10 @@ struct Keystroke {
     extended,       // a key with no character; code is its PC scan code
     ctrl_break,     // Ctrl-Break; code unused
     not_delivered,  // a key the PC keyboard services drop; code is its scan code where known
+    // A character typed or pasted that code page 437 has no form for (U+2212 minus, a full-width
+    // digit): dropped like a key not delivered, except by the line editor, which beeps at it so that
+    // it does not vanish without a sound.
+    without_form,
   };
   Kind kind = Kind::character;
   std::uint8_t code = 0;
@@ -20,6 +24,7 @@ struct Keystroke {
   static constexpr Keystroke extended(std::uint8_t scan) { return {Kind::extended, scan}; }
   static constexpr Keystroke ctrl_break() { return {Kind::ctrl_break, 0}; }
   static constexpr Keystroke not_delivered(std::uint8_t scan = 0) { return {Kind::not_delivered, scan}; }
+  static constexpr Keystroke without_form() { return {Kind::without_form, 0}; }
 
   friend constexpr bool operator==(Keystroke, Keystroke) = default;
 };

@@ -99,6 +99,8 @@ LineKeyAction line_key_of(Keystroke keystroke) {
       return {extended_key(keystroke.code), 0};
     case Keystroke::Kind::ctrl_break:
       return {break_key, 0};
+    case Keystroke::Kind::without_form:
+      return {beep, 0};
     case Keystroke::Kind::not_delivered:
       break;
   }

@@ -125,11 +125,12 @@ std::optional<char32_t> single_character(std::string_view key) {
   return first.code_point;
 }
 
-// A typed character as it stands in code page 437; dropped where code page 437 has none.
+// A typed character as it stands in code page 437; a character without a form where code page 437
+// has none.
 Keystroke character_keystroke(char32_t character) {
   if (character < 0x80) return Keystroke::character(static_cast<std::uint8_t>(character));
   if (auto byte = cp437_from_unicode(character)) return Keystroke::character(*byte);
-  return Keystroke::not_delivered();
+  return Keystroke::without_form();
 }
 
 }  // namespace

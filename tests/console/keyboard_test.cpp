@@ -47,6 +47,14 @@ TEST(ReadKey, ExtendedKeyLeavesNothingBehindAndDroppedKeysAreSkipped) {
   EXPECT_EQ(f.keyboard.read_key(), "x");
 }
 
+// A character without a code page 437 form is no key of the menu: dropped as a key not delivered.
+TEST(ReadKey, ACharacterWithoutAFormIsSkipped) {
+  Fixture f;
+  f.keys.press(Keystroke::without_form());
+  f.keys.press(Keystroke::character('x'));
+  EXPECT_EQ(f.keyboard.read_key(), "x");
+}
+
 TEST(ReadKey, PresentsThePictureBeforeWaiting) {
   Fixture f;
   f.state.cells[0][0].character = 'Q';
@@ -76,6 +84,7 @@ TEST(PollKey, GivesEmptyOneOrTwoCharacters) {
       {{Keystroke::ctrl_break()}, {""}},
       {{Keystroke::ctrl_break(), Keystroke::character('x')}, {"x"}},
       {{Keystroke::not_delivered(), Keystroke::character('x')}, {"", "x"}},
+      {{Keystroke::without_form(), Keystroke::character('x')}, {"", "x"}},
   };
   for (const Case& c : cases) {
     Fixture f;

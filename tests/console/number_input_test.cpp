@@ -268,6 +268,8 @@ TEST(NumberInput, BeepingKeysChangeNothing) {
       ch(12),
       ch(30),
       ch(31),  // Ctrl-G, Ctrl-L, Ctrl-6, Ctrl-minus
+      // A character without a code page 437 form (a pasted U+2212 minus): heard, not lost silently.
+      Keystroke::without_form(),
   };
   for (Keystroke key : beeping) {
     for (bool insert : {false, true}) {

@@ -26,6 +26,9 @@ void PrintTo(const Keystroke& key, std::ostream* out) {
     case Keystroke::Kind::not_delivered:
       *out << "not delivered " << int{key.code};
       return;
+    case Keystroke::Kind::without_form:
+      *out << "a character without a code page 437 form";
+      return;
   }
 }
 }  // namespace console
@@ -121,15 +124,18 @@ const std::vector<Case> character_cases = {
 };
 
 const std::vector<Case> utf8_cases = {
-    {"\xc3\xa9", {ch(0x82)}},                 // é
-    {"\xc3\xbc", {ch(0x81)}},                 // ü
-    {"\xe2\x96\x91", {ch(0xB0)}},             // ░
-    {"\xc2\xa3", {ch(0x9C)}},                 // £
-    {"\xe2\x82\xac", {not_delivered()}},      // € has no code page 437 form
-    {"\xf0\x9f\x98\x80", {not_delivered()}},  // an emoji neither
+    {"\xc3\xa9", {ch(0x82)}},      // é
+    {"\xc3\xbc", {ch(0x81)}},      // ü
+    {"\xe2\x96\x91", {ch(0xB0)}},  // ░
+    {"\xc2\xa3", {ch(0x9C)}},      // £
+    // Characters that code page 437 has no form for: the line editor beeps at them.
+    {"\xe2\x82\xac", {Keystroke::without_form()}},      // €
+    {"\xf0\x9f\x98\x80", {Keystroke::without_form()}},  // an emoji
+    {"\xe2\x88\x92", {Keystroke::without_form()}},      // U+2212 minus
+    {"\xef\xbc\x93", {Keystroke::without_form()}},      // a full-width 3
     {"a\xe6\x97\xa5"
      "b",
-     {ch('a'), not_delivered(), ch('b')}},
+     {ch('a'), Keystroke::without_form(), ch('b')}},
     {"\xc3"
      "a",
      {not_delivered(), ch('a')}},  // a lead byte without its continuation

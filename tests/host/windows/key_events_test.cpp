@@ -53,7 +53,7 @@ const KeyCase key_cases[] = {
     {"space", down(vk::space, 57, u' '), ch(' ')},
     {"e acute on a French layout", down('2', 3, u'\u00e9'), ch(0x82)},
     {"u umlaut on a German layout", down(0xBA, 26, u'\u00fc'), ch(0x81)},
-    {"euro sign, not in code page 437", down('E', 18, u'\u20ac', alt_gr), Keystroke::not_delivered()},
+    {"euro sign, not in code page 437", down('E', 18, u'\u20ac', alt_gr), Keystroke::without_form()},
     {"AltGr-Q at sign on a German layout", down('Q', 16, u'@', alt_gr), ch('@')},
     {"AltGr-8 bracket on a German layout", down('8', 9, u'[', alt_gr), ch('[')},
     {"a character the console gives without a key", down(0, 0, u'\u00e9'), ch(0x82)},
