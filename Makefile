@@ -25,7 +25,7 @@ BENCH_BUILD ?= build-bench
 JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
 FUZZ_BUILD ?= build-fuzz
-FUZZ_TARGETS ?= number_scan key_decoder editor
+FUZZ_TARGETS ?= number_scan key_decoder editor command_line
 FUZZ_SECONDS ?= 60
 # The short run of every target inside `make test`: about a minute in all.
 FUZZ_TEST_SECONDS ?= 20
