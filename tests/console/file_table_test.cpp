@@ -260,11 +260,9 @@ constexpr auto unlistable = fs::perms(0333);
 
 class NameInOtherCase : public ::testing::TestWithParam<SpellingCase> {};
 
-// "zorbl.cfg" is opened and its first byte written, by the unprivileged user for whom the
-// directory's mode holds; then each entry shows whether it took the byte.
-TEST_P(NameInOtherCase, IsFoundOrCreatedOrRefused) {
-  TempDir dir(true);
-  const SpellingCase& spelling = GetParam();
+// The case's entries in `dir`, each file holding its name and writable by anyone, and the
+// directory's mode.
+void make_entries(const TempDir& dir, const SpellingCase& spelling) {
   for (const Entry& entry : spelling.entries) {
     if (entry.link_to.empty()) {
       dir.write_file(entry.name, entry.name);
@@ -274,13 +272,26 @@ TEST_P(NameInOtherCase, IsFoundOrCreatedOrRefused) {
     }
   }
   fs::permissions(dir.path(), spelling.directory_mode);
+}
+
+// In the child: becomes the unprivileged user, for whom the directory's mode holds, or gives up.
+void become_the_user_the_mode_holds_for(const SpellingCase& spelling) {
+  if (!testing_support::become_unprivileged()) throw testing_support::Unavailable{"cannot change the user"};
+  DIR* listing = ::opendir(".");
+  const bool may_list = listing != nullptr;
+  if (listing) ::closedir(listing);
+  if (may_list != (spelling.directory_mode == listable))
+    throw testing_support::Unavailable{"directory permissions do not apply to this user"};
+}
+
+// "zorbl.cfg" is opened and its first byte written, by the unprivileged user for whom the
+// directory's mode holds; then each entry shows whether it took the byte.
+TEST_P(NameInOtherCase, IsFoundOrCreatedOrRefused) {
+  TempDir dir(true);
+  const SpellingCase& spelling = GetParam();
+  make_entries(dir, spelling);
   const testing_support::ChildResult result = testing_support::in_child([&] {
-    if (!testing_support::become_unprivileged()) throw testing_support::Unavailable{"cannot change the user"};
-    DIR* listing = ::opendir(".");
-    const bool may_list = listing != nullptr;
-    if (listing) ::closedir(listing);
-    if (may_list != (spelling.directory_mode == listable))
-      throw testing_support::Unavailable{"directory permissions do not apply to this user"};
+    become_the_user_the_mode_holds_for(spelling);
     return testing_support::outcome_text(run([](Console& c) {
       c.open_binary("zorbl.cfg", 1, site);
       c.write_at(1, 1, "#", site);
@@ -308,21 +319,9 @@ TEST_P(NameInOtherCase, IsFoundOrCreatedOrRefused) {
 TEST_P(NameInOtherCase, IsNamedAsFound) {
   TempDir dir(true);
   const SpellingCase& spelling = GetParam();
-  for (const Entry& entry : spelling.entries) {
-    if (entry.link_to.empty()) {
-      dir.write_file(entry.name, entry.name);
-    } else {
-      fs::create_symlink(entry.link_to, dir / entry.name);
-    }
-  }
-  fs::permissions(dir.path(), spelling.directory_mode);
+  make_entries(dir, spelling);
   const testing_support::ChildResult result = testing_support::in_child([&] {
-    if (!testing_support::become_unprivileged()) throw testing_support::Unavailable{"cannot change the user"};
-    DIR* listing = ::opendir(".");
-    const bool may_list = listing != nullptr;
-    if (listing) ::closedir(listing);
-    if (may_list != (spelling.directory_mode == listable))
-      throw testing_support::Unavailable{"directory permissions do not apply to this user"};
+    become_the_user_the_mode_holds_for(spelling);
     host::PosixFiles host;
     console::FileTable files(host);
     try {
