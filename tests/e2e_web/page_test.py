@@ -148,9 +148,9 @@ class MenuAndSettings(PageTest):
                 self.assertEqual(cell["foreground"], LIGHT_GREY, where)
             self.assertEqual(cell["background"], BLACK, where)
             self.assertFalse(cell["blink"], where)
-        # The rows' text for screen readers, which the widget brings up to date soon after a picture.
+        # The rows' text for screen readers, brought up to date when the widget draws the picture.
         tree = self.browser.wait_for(lambda: (lambda text: text if MENU_PROMPT in text else None)(
-            self.browser.run("return document.querySelector('.xterm-accessibility-tree').textContent")),
+            self.browser.run("return document.querySelector('.screen-rows[role=list]').textContent")),
             "the menu in the accessibility tree")
         self.assertIn(BANNER.strip(), tree)
 

@@ -161,10 +161,10 @@ class Page {
   }
 
   // The widget: 80×25 cells, no scrollback, its own drawing of the block and line glyphs (WebGL),
-  // the rows' text in the accessibility tree for screen readers.
+  // the rows' text in the accessibility tree for screen readers (showRowsText).
   showTerminal() {
     this.terminal = new Terminal({
-      cols: columns, rows, scrollback: 0, allowProposedApi: true, screenReaderMode: true,
+      cols: columns, rows, scrollback: 0, allowProposedApi: true, screenReaderMode: false,
       disableStdin: true, customGlyphs: true, drawBoldTextInBrightColors: false,
       minimumContrastRatio: 1, cursorBlink: true, cursorStyle: 'underline', cursorInactiveStyle: 'none',
       fontFamily: '"DejaVu Sans Mono", "Cascadia Mono", Consolas, Menlo, "Liberation Mono", monospace',
@@ -190,10 +190,41 @@ class Page {
     screen.addEventListener('paste', (event) => this.onPaste(event), true);
     window.addEventListener('resize', () => this.fit());
     this.fit();
+    this.showRowsText(screen);
     this.blinkOff = false;
     this.blinkDecorations = [];
     this.blinkSeen = true;  // whether the cells may hold blinking text: looked at after every write
     setInterval(() => this.blink(), blinkPhase);
+  }
+
+  // The rows' text for screen readers, one list item a row, brought up to date each time the widget
+  // draws (at most once an animation frame, never while the page is hidden), and only the rows whose
+  // text changed. The widget's own screen-reader mode measures every row it refreshes, a forced
+  // layout each, which cost the exit screen more than all the rest of its frame.
+  showRowsText(screen) {
+    const list = document.createElement('div');
+    list.className = 'screen-rows';
+    list.setAttribute('role', 'list');
+    list.setAttribute('aria-label', 'The editor\'s screen as text');
+    const items = [];
+    for (let y = 0; y < rows; y++) {
+      const item = document.createElement('div');
+      item.setAttribute('role', 'listitem');
+      item.textContent = '\u00a0';
+      list.appendChild(item);
+      items.push({ item, text: '' });
+    }
+    screen.appendChild(list);
+    this.terminal.onRender(({ start, end }) => {
+      const buffer = this.terminal.buffer.active;
+      for (let y = start; y <= end; y++) {
+        const text = buffer.getLine(buffer.viewportY + y).translateToString(true);
+        if (text === items[y].text) continue;
+        items[y].text = text;
+        // An empty row keeps a character, so that a screen reader still reads it as a row.
+        items[y].item.textContent = text || '\u00a0';
+      }
+    });
   }
 
   // The widget keeps the blink attribute but draws it steady: in the off phase each run of blinking
