@@ -67,6 +67,17 @@ int remaining_ms(Clock::time_point deadline) {
   ::_exit(127);
 }
 
+// Whether the child reported a step that failed before it became the program (the report's pipe
+// closes unread on exec); the errno it sent goes to `child_error`. The pipe is closed.
+bool child_reported(int report_fd, int& child_error) {
+  ssize_t n;
+  do {
+    n = ::read(report_fd, &child_error, sizeof child_error);
+  } while (n < 0 && errno == EINTR);
+  ::close(report_fd);
+  return n > 0;
+}
+
 }  // namespace
 
 std::ostream& operator<<(std::ostream& out, const ExitStatus& status) {
@@ -156,6 +167,15 @@ void PtyProgram::start(const PtyOptions& options) {
   int output_file = -1;
   if (options.input == Stream::pipe && ::pipe2(input_pipe, O_CLOEXEC) != 0) fail("pipe");
   if (options.output == Stream::pipe && ::pipe2(output_pipe, O_CLOEXEC) != 0) fail("pipe");
+  // Once the child has its ends of the streams, the parent closes them and keeps its own.
+  const auto keep_parent_ends = [&] {
+    for (int fd : {input_pipe[0], output_pipe[1], input_file, output_file}) {
+      if (fd >= 0) ::close(fd);
+    }
+    input_fd_ = input_pipe[1];
+    output_fd_ = output_pipe[0];
+    if (output_fd_ >= 0) ::fcntl(output_fd_, F_SETFL, ::fcntl(output_fd_, F_GETFL) | O_NONBLOCK);
+  };
   if (options.input == Stream::file) {
     input_file = ::open(options.input_file.c_str(), O_RDONLY | O_CLOEXEC);
     if (input_file < 0) fail("open " + options.input_file.string());
@@ -232,19 +252,9 @@ void PtyProgram::start(const PtyOptions& options) {
     ::close(report[1]);
     ::close(statuses[0]);
     ::close(statuses[1]);
-    for (int fd : {input_pipe[0], output_pipe[1], input_file, output_file}) {
-      if (fd >= 0) ::close(fd);
-    }
-    input_fd_ = input_pipe[1];
-    output_fd_ = output_pipe[0];
-    if (output_fd_ >= 0) ::fcntl(output_fd_, F_SETFL, ::fcntl(output_fd_, F_GETFL) | O_NONBLOCK);
+    keep_parent_ends();
     int child_error = 0;
-    ssize_t n;
-    do {
-      n = ::read(report[0], &child_error, sizeof child_error);
-    } while (n < 0 && errno == EINTR);
-    ::close(report[0]);
-    if (n > 0) {
+    if (child_reported(report[0], child_error)) {
       int status = 0;
       ::waitpid(pid_, &status, 0);
       state_ = ChildState::ended;
@@ -300,25 +310,16 @@ void PtyProgram::start(const PtyOptions& options) {
   ::close(report[1]);
   ::close(statuses[1]);
   status_fd_ = statuses[0];
-  for (int fd : {input_pipe[0], output_pipe[1], input_file, output_file}) {
-    if (fd >= 0) ::close(fd);
-  }
-  input_fd_ = input_pipe[1];
-  output_fd_ = output_pipe[0];
-  if (output_fd_ >= 0) ::fcntl(output_fd_, F_SETFL, ::fcntl(output_fd_, F_GETFL) | O_NONBLOCK);
+  keep_parent_ends();
 
   int child_error = 0;
-  ssize_t n;
-  do {
-    n = ::read(report[0], &child_error, sizeof child_error);
-  } while (n < 0 && errno == EINTR);
-  ::close(report[0]);
+  const bool reported = child_reported(report[0], child_error);
   pid_t program = -1;
   ssize_t got;
   do {
     got = ::read(status_fd_, &program, sizeof program);
   } while (got < 0 && errno == EINTR);
-  if (n > 0 || got != sizeof program) {
+  if (reported || got != sizeof program) {
     if (got == sizeof program) ::kill(program, SIGKILL);
     ::kill(shell_pid_, SIGKILL);
     int status = 0;
