@@ -18,8 +18,8 @@ inline constexpr std::string_view show_cursor = "\x1b[?25h";
 // The sequence that gives the terminal's cursor this shape; `user` is the terminal's own shape.
 const char* cursor_style(console::CursorShape shape);
 
-// The sequence that gives the cursor this colour, as an X colour specification (OSC 12), ended by
-// the bell as the terminfo entries that know it write it (Cs).
+// The sequence that gives the cursor this colour, written as X writes an RGB colour (`rgb:RR/GG/BB`,
+// OSC 12), ended by the bell as the terminfo entries that know it write it (Cs).
 std::string cursor_colour(Rgb colour);
 // The terminal's own cursor colour again (OSC 112; terminfo's Cr).
 inline constexpr std::string_view default_cursor_colour = "\x1b]112\a";
