@@ -43,7 +43,7 @@ AARCH64_TEST_DEPS ?= qemu-user googletest
 WEB_BUILD ?= build-web
 WEB_PORT ?= 8080
 # What the web build needs (emscripten; node and npm, which fetches the terminal widget, come with
-# the machine: scripts/install-deps checks them), and its tests (GoogleTest's sources, built with
+# the machine: `make web-deps` checks that npm is there), and its tests (GoogleTest's sources, built with
 # emscripten; Chromium, its WebDriver and Selenium for the page end to end).
 WEB_DEPS ?= emscripten python3
 WEB_TEST_DEPS ?= googletest chromium chromium-driver python3-selenium
