@@ -29,9 +29,9 @@ struct BrowserKeyEvent {
 // Ctrl before Shift; the grey keys, the keypad and F1-F12 give the scan codes of the PC's table;
 // Ctrl-Pause (which some browsers name "Cancel") and Ctrl-Alt-C are Ctrl-Break, Ctrl-C is the
 // character 3; AltGr and any key without Ctrl or Alt type the layout's character in code page 437, a
-// character code page 437 lacks is dropped. Ctrl and Alt combinations of the main block count by the
-// key's place (`code`), as on the PC, so that they do not depend on the layout. A combination with
-// Meta is no PC key.
+// character code page 437 lacks is a keystroke without a form (the line editor beeps at it). Ctrl
+// and Alt combinations of the main block count by the key's place (`code`), as on the PC, so that
+// they do not depend on the layout. A combination with Meta is no PC key.
 std::optional<console::Keystroke> pc_keystroke(const BrowserKeyEvent& event);
 
 }  // namespace host
