@@ -56,7 +56,7 @@ RELEASE_DEPS ?= $(AARCH64_DEPS) $(WINDOWS_DEPS) $(WINDOWS_PACKAGE_DEPS) $(WEB_DE
 # The check runs the ARM64 program under qemu and reads the web page from its zip.
 RELEASE_CHECK_DEPS ?= $(RELEASE_DEPS) qemu-user unzip
 
-.PHONY: all build run check test test-normal test-unprivileged test-sanitize test-fuzz test-minimal deps fuzz-deps fuzz-build fuzz bench clean install package screenshots \
+.PHONY: all build run check format test test-normal test-unprivileged test-sanitize test-fuzz test-minimal deps fuzz-deps fuzz-build fuzz bench clean install package screenshots \
   windows windows-deps windows-package test-windows aarch64 aarch64-deps test-aarch64 \
   web web-deps web-package web-serve web-screenshots test-web linux-package release release-check
 
@@ -78,6 +78,10 @@ run: build
 	rm -rf $(BUILD)/demo && mkdir -p $(BUILD)/demo
 	cp examples/zorbl.cfg $(BUILD)/demo/zorbl.cfg
 	cd $(BUILD)/demo && ../zorbl-edit
+
+# Lays every C and C++ source of the tree out as .clang-format says (the `format` test checks it).
+format:
+	cmake -DROOT=$(CURDIR) -P tests/tree/format_tree.cmake
 
 # The loop while working on the code: the normal build and every one of its tests (the Windows and
 # ARM64 programs' aside); nothing is installed, so the tests' dependencies must be there (`make deps`).

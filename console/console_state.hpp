@@ -18,9 +18,9 @@ struct Cell {
 };
 
 enum class CursorShape : std::uint8_t {
-  underline,  // overwrite mode of the number input
-  half_block, // insert mode: the lower half of the cell
-  user,       // the shape the terminal had before the program started
+  underline,   // overwrite mode of the number input
+  half_block,  // insert mode: the lower half of the cell
+  user,        // the shape the terminal had before the program started
 };
 
 struct ConsoleState {

@@ -12,9 +12,15 @@ struct Entry {
   std::string_view text;
 };
 
-constexpr MessageCode e(std::uint8_t number) { return message_code(message_class::error, number); }
-constexpr MessageCode r(std::uint8_t number) { return message_code(message_class::runtime_text, number); }
-constexpr MessageCode s(std::uint8_t number) { return message_code(message_class::startup, number); }
+constexpr MessageCode e(std::uint8_t number) {
+  return message_code(message_class::error, number);
+}
+constexpr MessageCode r(std::uint8_t number) {
+  return message_code(message_class::runtime_text, number);
+}
+constexpr MessageCode s(std::uint8_t number) {
+  return message_code(message_class::startup, number);
+}
 
 constexpr std::array entries{
     Entry{e(5), "Illegal function call"},

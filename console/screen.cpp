@@ -12,7 +12,9 @@ std::uint8_t attribute_of(int foreground, int background) {
   return static_cast<std::uint8_t>(blink | ((background % 8) << 4) | (foreground % 16));
 }
 
-void Screen::use() { state_.screen_used = true; }
+void Screen::use() {
+  state_.screen_used = true;
+}
 
 void Screen::scroll_text_window() {
   auto& cells = state_.cells;
