@@ -89,108 +89,55 @@ FileHost::Access next_access(FileHost::Access access) {
   return access == FileHost::Access::read_write ? FileHost::Access::write_only : FileHost::Access::read_only;
 }
 
-std::uint8_t creation_error(FileRefusal refusal) {
-  switch (refusal) {
-    case FileRefusal::directory_full:
-      return error::too_many_files;
-    case FileRefusal::path_not_found:
-      return error::path_not_found;
-    case FileRefusal::bad_name:
-      return error::bad_file_name;
-    case FileRefusal::out_of_memory:
-      return error::out_of_memory;
-    // A write-protected medium, as the PC's device-failure handler reports it.
-    case FileRefusal::read_only_medium:
-      return error::permission_denied;
-    case FileRefusal::io_error:
-      return error::device_io_error;
-    case FileRefusal::not_ready:
-      return error::disk_not_ready;
-    case FileRefusal::unknown_medium:
-      return error::disk_media_error;
-    default:
-      return error::path_file_access_error;
-  }
-}
+// The steps of file access at which the host may refuse, as bits of a set of steps.
+using Steps = unsigned;
+constexpr Steps create_step = 1, open_step = 2, write_step = 4, read_step = 8, close_step = 16;
 
-std::uint8_t open_error(FileRefusal refusal) {
-  switch (refusal) {
-    // Only after the file was created: it is gone again when opened.
-    case FileRefusal::not_found:
+// Each refusal that a step reports as an error of its own; every other refusal is "Path/File
+// access error". The first row that names the refusal and the step counts.
+struct RefusalError {
+  FileRefusal refusal;
+  std::uint8_t error_number;
+  Steps steps;
+};
+constexpr RefusalError refusal_errors[] = {
+    // At the open, only after the file was created: it is gone again.
+    {FileRefusal::not_found, error::file_not_found, open_step},
     // A link to nothing stands under the name, in some spelling: nothing is created beside it or
     // at its far end.
-    case FileRefusal::dangling_link:
-      return error::file_not_found;
-    case FileRefusal::path_not_found:
-      return error::path_not_found;
-    case FileRefusal::sharing_conflict:
-      return error::permission_denied;
-    case FileRefusal::not_a_regular_file:
-      return error::device_unavailable;
-    case FileRefusal::bad_name:
-      return error::bad_file_name;
-    case FileRefusal::out_of_memory:
-      return error::out_of_memory;
-    case FileRefusal::io_error:
-      return error::device_io_error;
-    case FileRefusal::not_ready:
-      return error::disk_not_ready;
-    case FileRefusal::unknown_medium:
-      return error::disk_media_error;
-    default:
-      return error::path_file_access_error;
+    {FileRefusal::dangling_link, error::file_not_found, open_step},
+    {FileRefusal::path_not_found, error::path_not_found, create_step | open_step},
+    {FileRefusal::directory_full, error::too_many_files, create_step},
+    {FileRefusal::not_a_regular_file, error::device_unavailable, open_step},
+    {FileRefusal::bad_name, error::bad_file_name, create_step | open_step},
+    {FileRefusal::out_of_memory, error::out_of_memory, create_step | open_step | write_step | read_step},
+    // A write-protected medium, as the PC's device-failure handler reports it. (An open tries
+    // again with less access; the write reports it.)
+    {FileRefusal::read_only_medium, error::permission_denied, create_step | write_step},
+    {FileRefusal::sharing_conflict, error::permission_denied, open_step | write_step | close_step},
+    {FileRefusal::no_space, error::disk_full, close_step},
+    {FileRefusal::not_ready, error::disk_not_ready, create_step | open_step | write_step | close_step},
+    {FileRefusal::unknown_medium, error::disk_media_error, create_step | open_step | write_step},
+    {FileRefusal::io_error, error::device_io_error, create_step | open_step | read_step | close_step},
+    {FileRefusal::io_error, error::device_fault, write_step},
+};
+
+std::uint8_t error_of(FileRefusal refusal, Steps step) {
+  for (const RefusalError& row : refusal_errors) {
+    if (row.refusal == refusal && (row.steps & step) != 0) return row.error_number;
   }
+  return error::path_file_access_error;
 }
 
-// `write_refusal` is why the open could not get write access, when it could not.
+// `write_refusal` is why the open could not get write access, when it could not. On the read-only
+// descriptor that it left, a write-protected medium or another program's hold on the file is what
+// the user has to hear about, as the PC reports it at the first write.
 std::uint8_t write_error(FileRefusal refusal, FileRefusal write_refusal) {
-  switch (refusal) {
-    case FileRefusal::io_error:
-      return error::device_fault;
-    case FileRefusal::not_ready:
-      return error::disk_not_ready;
-    case FileRefusal::unknown_medium:
-      return error::disk_media_error;
-    case FileRefusal::read_only_medium:
-    case FileRefusal::sharing_conflict:
-      return error::permission_denied;
-    case FileRefusal::access_denied:
-      // The descriptor is read-only; a write-protected medium or another program's hold on the
-      // file is what the user has to hear about, as the PC reports it at the first write.
-      return write_refusal == FileRefusal::read_only_medium || write_refusal == FileRefusal::sharing_conflict
-                 ? error::permission_denied
-                 : error::path_file_access_error;
-    case FileRefusal::out_of_memory:
-      return error::out_of_memory;
-    default:
-      return error::path_file_access_error;
+  if (refusal == FileRefusal::access_denied &&
+      (write_refusal == FileRefusal::read_only_medium || write_refusal == FileRefusal::sharing_conflict)) {
+    return error_of(write_refusal, write_step);
   }
-}
-
-std::uint8_t read_error(FileRefusal refusal) {
-  switch (refusal) {
-    case FileRefusal::io_error:
-      return error::device_io_error;
-    case FileRefusal::out_of_memory:
-      return error::out_of_memory;
-    default:
-      return error::path_file_access_error;
-  }
-}
-
-std::uint8_t close_error(FileRefusal refusal) {
-  switch (refusal) {
-    case FileRefusal::sharing_conflict:
-      return error::permission_denied;
-    case FileRefusal::io_error:
-      return error::device_io_error;
-    case FileRefusal::no_space:
-      return error::disk_full;
-    case FileRefusal::not_ready:
-      return error::disk_not_ready;
-    default:
-      return error::path_file_access_error;
-  }
+  return error_of(refusal, write_step);
 }
 
 }  // namespace
@@ -221,7 +168,7 @@ void FileTable::open_binary(const Text& name, int file_number) {
   if (opened.refusal == FileRefusal::not_found) {
     // The created file stays even when the open that follows fails.
     if (const FileRefusal refusal = host_.create(spelled); refusal != FileRefusal::none) {
-      throw Failure{creation_error(refusal)};
+      throw Failure{error_of(refusal, create_step)};
     }
     opened = open_existing(name, spelled, access);
   }
@@ -232,7 +179,7 @@ void FileTable::open_binary(const Text& name, int file_number) {
     access = next_access(access);
     opened = open_existing(name, spelled, access);
   }
-  if (opened.refusal != FileRefusal::none) throw Failure{open_error(opened.refusal)};
+  if (opened.refusal != FileRefusal::none) throw Failure{error_of(opened.refusal, open_step)};
 
   slot(file_number) =
       OpenFile{opened.handle, 0, access == FileHost::Access::read_only ? write_refusal : FileRefusal::none};
@@ -241,7 +188,7 @@ void FileTable::open_binary(const Text& name, int file_number) {
 void FileTable::open_for_reading(const Text& name, int file_number) {
   check_name_and_number(name, file_number);
   const FileHost::OpenResult opened = open_existing(name, host_name(name), FileHost::Access::read_only);
-  if (opened.refusal != FileRefusal::none) throw Failure{open_error(opened.refusal)};
+  if (opened.refusal != FileRefusal::none) throw Failure{error_of(opened.refusal, open_step)};
   slot(file_number) = OpenFile{opened.handle, 0, FileRefusal::access_denied};
 }
 
@@ -253,7 +200,7 @@ Text FileTable::read_at(int file_number, std::int32_t position, std::size_t coun
   if (host_.seek(file.handle, file.position) != FileRefusal::none) throw Failure{error::bad_record_number};
 
   FileHost::ReadResult result = host_.read(file.handle, count);
-  if (result.refusal != FileRefusal::none) throw Failure{read_error(result.refusal)};
+  if (result.refusal != FileRefusal::none) throw Failure{error_of(result.refusal, read_step)};
   file.position += static_cast<std::int64_t>(result.bytes.size());
   return std::move(result.bytes);
 }
@@ -285,7 +232,7 @@ void FileTable::close_file(int file_number) {
   // The number is free again even when the host refuses the close.
   slot(file_number).reset();
   if (const FileRefusal refusal = host_.close(handle); refusal != FileRefusal::none) {
-    throw Failure{close_error(refusal)};
+    throw Failure{error_of(refusal, close_step)};
   }
 }
 
