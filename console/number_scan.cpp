@@ -198,9 +198,8 @@ ScanResult scan_radix(std::string_view text, std::size_t behind_ampersand) {
     c = reader.peek();
   }
 
-  // The digits modulo 2^32, and their full value held only as far as the 32-bit range checks need.
+  // The digits' value, held only as far as the 32-bit range checks need: it stops at 2^33.
   constexpr std::uint64_t beyond_32_bits = std::uint64_t{1} << 33;
-  std::uint32_t low_bits = 0;
   std::uint64_t written = 0;
   bool any_digit = false;
   for (;; c = reader.peek()) {
@@ -215,7 +214,6 @@ ScanResult scan_radix(std::string_view text, std::size_t behind_ampersand) {
       break;
     }
     any_digit = true;
-    low_bits = low_bits * base + digit;
     written = std::min(written * base + digit, beyond_32_bits);
     reader.take();
   }
@@ -224,7 +222,9 @@ ScanResult scan_radix(std::string_view text, std::size_t behind_ampersand) {
   // pattern of -1). Past that the digits would wrap round (&H100000011 would be 17), so the number
   // is an overflow, as a decimal number too large is.
   const bool fits_a_pattern = negative ? written <= std::uint64_t{1} << 31 : written <= 0xFFFFFFFFu;
-  const std::uint32_t pattern = negative ? 0u - low_bits : low_bits;
+  // Wherever the value counts (it fits a pattern, or a suffix's range passes), the digits fit 32 bits.
+  const auto digits = static_cast<std::uint32_t>(written);
+  const std::uint32_t pattern = negative ? 0u - digits : digits;
   const auto as_32_bits = static_cast<std::int32_t>(pattern);
   const auto as_16_bits = static_cast<std::int16_t>(pattern & 0xFFFFu);
   std::int32_t value = ((pattern >> 16) == 0 && within_32_bits) ? as_16_bits : as_32_bits;
