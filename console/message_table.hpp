@@ -3,6 +3,7 @@
 
 #include <string_view>
 
+#include "console/message_code.hpp"
 #include "console/text.hpp"
 
 namespace console {

@@ -1,8 +1,6 @@
 #pragma once
 // The prompted number input: a prompt, one edited line, and its value in single precision.
 
-#include <cstdint>
-#include <optional>
 #include <string_view>
 
 #include "console/host_ports.hpp"
@@ -13,18 +11,6 @@
 #include "console/text.hpp"
 
 namespace console {
-
-// What a typed line gives the prompt: its number, or why the prompt asks again.
-struct LineNumber {
-  std::optional<float> value;  // the number in single precision, when the line is one number
-  // Without a value: the scan's error number (6 Overflow, 13 Type mismatch), shown before "Redo
-  // from start"; 0 when the line holds something other than one number.
-  std::uint8_t error = 0;
-};
-
-// The number of a typed line as the prompt takes it: the number scan in single precision, with
-// nothing but blanks behind the number. An empty line is 0.
-LineNumber number_of_line(std::string_view line);
 
 class NumberInput {
  public:

@@ -9,6 +9,7 @@
 #include "console/file_table.hpp"
 #include "console/host_ports.hpp"
 #include "console/keyboard.hpp"
+#include "console/message_code.hpp"
 #include "console/screen.hpp"
 #include "console/text.hpp"
 

@@ -1,9 +1,8 @@
 #pragma once
-// The text and code types shared by every layer of the console, and the comparison of names
-// without regard to letter case.
+// The text type shared by every layer of the console, and the comparison of names without regard
+// to letter case.
 
 #include <cstddef>
-#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -21,13 +20,6 @@ constexpr bool equal_ignoring_case(std::string_view a, std::string_view b) {
     if (fold(a[i]) != fold(b[i])) return false;
   }
   return true;
-}
-
-// A message of the message table: class in the high byte, number in the low byte.
-using MessageCode = std::uint16_t;
-
-constexpr MessageCode message_code(std::uint8_t message_class, std::uint8_t number) {
-  return static_cast<MessageCode>((message_class << 8) | number);
 }
 
 }  // namespace console

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
+#include "console/line_number.hpp"
 #include "console/message_table.hpp"
-#include "console/number_input.hpp"
 #include "console/text.hpp"
 
 namespace editor {
