@@ -10,12 +10,14 @@ std::string size_notice(int rows, int columns) {
   const std::string needed =
       std::to_string(console::screen_columns) + "x" + std::to_string(console::screen_rows);
   const std::string shown = std::to_string(columns) + "x" + std::to_string(rows);
-  // From the whole notice down to the size needed alone: what goes first is this window's size,
-  // which its user can see, and the size needed goes last.
-  const std::array<std::string, 5> forms{
+  // From the whole notice down to the size needed alone: what goes first is the program's name and
+  // the words around the sizes; this window's size, which tells its user how far off it is, stays
+  // as long as it fits beside the size needed, which goes last.
+  const std::array<std::string, 6> forms{
       "zorbl-edit needs a terminal of " + needed + "; this one is " + shown,
-      "zorbl-edit needs a terminal of " + needed,
-      "zorbl-edit needs " + needed,
+      "zorbl-edit needs " + needed + "; this one is " + shown,
+      "zorbl-edit needs " + needed + ", has " + shown,
+      "needs " + needed + ", has " + shown,
       "needs " + needed,
       needed,
   };

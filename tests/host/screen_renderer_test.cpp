@@ -645,8 +645,8 @@ INSTANTIATE_TEST_SUITE_P(
                       SmallSize{24, 80, "zorbl-edit needs a terminal of 80x25; this one is 80x24"},
                       SmallSize{25, 79, "zorbl-edit needs a terminal of 80x25; this one is 79x25"},
                       SmallSize{30, 70, "zorbl-edit needs a terminal of 80x25; this one is 70x30"},
-                      SmallSize{20, 49, "zorbl-edit needs a terminal of 80x25"},
-                      SmallSize{5, 30, "zorbl-edit needs 80x25"}, SmallSize{2, 10, "80x25"},
+                      SmallSize{20, 49, "zorbl-edit needs 80x25; this one is 49x20"},
+                      SmallSize{5, 30, "needs 80x25, has 30x5"}, SmallSize{2, 10, "80x25"},
                       SmallSize{1, 1, "8"}),
     [](const auto& info) {
       return std::to_string(info.param.columns) + "x" + std::to_string(info.param.rows);
