@@ -7,6 +7,7 @@
 #include "app/command_line.hpp"
 #include "app/game_directory.hpp"
 #include "app/in_quotes.hpp"
+#include "app/message_width.hpp"
 #include "app/setting_commands.hpp"
 #include "console/console.hpp"
 #include "console/error_numbers.hpp"
@@ -31,7 +32,7 @@ constexpr int status_failure = 1;
 constexpr int status_usage = 2;
 
 void write_error(const std::string& text) {
-  host::write_standard_error(text);
+  host::write_standard_error(fit_to_width(text));
 }
 
 // Writes what a command printed; a failed write is a failure, so that `--show > /dev/full` does

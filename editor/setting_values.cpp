@@ -4,6 +4,7 @@
 
 #include "console/line_number.hpp"
 #include "console/message_table.hpp"
+#include "console/number_scan.hpp"
 #include "console/text.hpp"
 
 namespace editor {
@@ -13,6 +14,14 @@ namespace {
 // The ends of the ranges are whole numbers; written without a fraction.
 std::string whole(float value) {
   return std::to_string(static_cast<long>(value));
+}
+
+// The word without the blanks around it: a number's blanks are the number scan's to skip, and a
+// choice's name fares the same ("bonus " from cmd's `set R=bonus & ... race=%R%`).
+std::string_view without_blanks_around(std::string_view text) {
+  while (!text.empty() && console::is_blank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && console::is_blank(text.back())) text.remove_suffix(1);
+  return text;
 }
 
 }  // namespace
@@ -26,7 +35,7 @@ const Setting* setting_named(std::string_view name) {
 
 GivenValue read_given_value(const Setting& setting, std::string_view text) {
   for (std::size_t i = 0; i < setting.choice_names.size(); ++i) {
-    if (console::equal_ignoring_case(text, setting.choice_names[i]))
+    if (console::equal_ignoring_case(without_blanks_around(text), setting.choice_names[i]))
       return GivenValue{static_cast<float>(i + 1), {}, false};
   }
   const console::LineNumber number = console::number_of_line(text);

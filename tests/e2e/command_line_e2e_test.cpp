@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/command_line.hpp"
+#include "app/message_width.hpp"
 #include "editor/config_file.hpp"
 #include "tests/support/program_run.hpp"
 #include "tests/support/temp_dir.hpp"
@@ -95,6 +96,22 @@ Case refused(std::string title, std::string argument, std::string message) {
               "zorbl-edit: refused " + message);
 }
 
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  for (std::size_t start = 0; start < text.size();) {
+    const std::size_t end = std::min(text.find('\n', start), text.size());
+    lines.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return lines;
+}
+
+// The columns a line takes on a terminal: one for each UTF-8 character.
+std::size_t columns_of(const std::string& line) {
+  return static_cast<std::size_t>(std::count_if(
+      line.begin(), line.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
 class CommandLine : public ::testing::TestWithParam<Case> {};
 
 TEST_P(CommandLine, GivesItsStatusOutputAndFile) {
@@ -122,7 +139,10 @@ TEST_P(CommandLine, GivesItsStatusOutputAndFile) {
   ASSERT_FALSE(run.timed_out);
   EXPECT_EQ(run.status, c.status);
   EXPECT_EQ(run.output, c.output);
-  EXPECT_EQ(run.errors, errors);
+  // Every message line fits an 80-column console or terminal: a longer message is broken at a blank.
+  EXPECT_EQ(run.errors, app::fit_to_width(errors));
+  for (const std::string& line : lines_of(run.errors))
+    EXPECT_LE(columns_of(line), app::message_columns) << line;
   EXPECT_TRUE(elsewhere.entries().empty());
 
   std::vector<std::string> entries_after = entries_before;
@@ -261,6 +281,9 @@ INSTANTIATE_TEST_SUITE_P(
         Case("as_the_prompt_scans", {"--set", "hogs= 1 7 ", "track=4.5", "league=&O3", "race=1.5"}, 0, "", "")
             .writes({{hog_count, 17}, {track, 4}, {league, 3}, {race_type, 3}}),
         Case("hexadecimal", {"--set", "hogs=&HFF"}, 0, "", "").writes({{hog_count, 255}}),
+        // Blanks around a name are not part of it, as around a number (cmd's `set R=bonus & ...`).
+        Case("blanks_around_names", {"--set", "race=bonus ", "league= gold", "track=2 "}, 0, "", "")
+            .writes({{race_type, 3}, {league, 3}, {track, 2}}),
         // Blanks are a line the prompt reads as 0; an empty value is a slip, and writes nothing.
         Case("blank_value_is_zero", {"--set", "hogs= "}, 0, "", "").writes({{hog_count, 0}}),
         Case("empty_value_is_a_fault", {"--set", "track=1", "hogs="}, 2, "",
@@ -329,8 +352,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "league='0': league is a number from 1 to 3, or bronze, silver or gold\n"),
         refused("race_above", "race=2.5", "race='2.5': race is a number from 1 to 2, or regular or bonus\n"),
         refused("second_carriage_return", "hogs=17\r\r", "hogs='17\\x0D': hogs is a number from 0 to 255\n"),
-        refused("name_with_blanks", "race= bonus",
-                "race=' bonus': race is a number from 1 to 2, or regular or bonus\n"),
+        refused("blank_inside_a_name", "race=bon us",
+                "race='bon us': race is a number from 1 to 2, or regular or bonus\n"),
         Case("every_refusal_named", {"--set", "track=0", "hogs=3", "race=x"}, 1, "",
              "zorbl-edit: refused track='0': track is a number from 1 to 5\n"
              "zorbl-edit: refused race='x': race is a number from 1 to 2, or regular or bonus\n"),

@@ -1,6 +1,6 @@
 // The command line on a terminal: the editor started on a game directory given as its argument,
 // and what is refused before anything is drawn (a directory that cannot be entered, a fault in the
-// command line, a terminal that cannot place the cursor), each as one plain line.
+// command line, a terminal that cannot place the cursor), each as one plain message.
 
 #include <gtest/gtest.h>
 
@@ -45,7 +45,7 @@ struct RefusedStart {
   std::vector<std::string> arguments;
   std::string term;
   int status;
-  std::string line;  // what the terminal shows: one line, nothing else
+  std::string line;  // what the terminal shows: one message, nothing else
 };
 
 void PrintTo(const RefusedStart& c, std::ostream* out) {
@@ -54,7 +54,7 @@ void PrintTo(const RefusedStart& c, std::ostream* out) {
 
 class RefusedBeforeDrawing : public ::testing::TestWithParam<RefusedStart> {};
 
-TEST_P(RefusedBeforeDrawing, OnePlainLineAndTheFileUntouched) {
+TEST_P(RefusedBeforeDrawing, OnePlainMessageAndTheFileUntouched) {
   const RefusedStart& c = GetParam();
   e2e::GameDirectory game;
   const std::string sample = testing_support::sample_config();
@@ -71,30 +71,32 @@ TEST_P(RefusedBeforeDrawing, OnePlainLineAndTheFileUntouched) {
   EXPECT_EQ(game.directory.entries(), std::vector<std::string>{"zorbl.cfg"});
 }
 
+// Broken at a blank, so that an 80-column terminal never breaks a word.
 const std::string needs_a_terminal =
-    "zorbl-edit: the editor needs a terminal that can show its screen, and this one cannot place the "
-    "cursor; --show and --set work without one";
+    "zorbl-edit: the editor needs a terminal that can show its screen, and this one\r\n"
+    "  cannot place the cursor; --show and --set work without one";
 
 INSTANTIATE_TEST_SUITE_P(
     Starts, RefusedBeforeDrawing,
-    ::testing::Values(
-        RefusedStart{"dumb_terminal", {}, "dumb", 1, needs_a_terminal},
-        RefusedStart{"dumb_terminal_with_a_directory", {"."}, "dumb", 1, needs_a_terminal},
-        RefusedStart{"missing_directory",
-                     {"no-such-directory"},
-                     "xterm-256color",
-                     1,
-                     "zorbl-edit: cannot enter the directory 'no-such-directory': No such file or directory"},
-        RefusedStart{"usage_fault",
-                     {"--bogus"},
-                     "xterm-256color",
-                     2,
-                     "zorbl-edit: unknown option '--bogus'; try 'zorbl-edit --help'"},
-        RefusedStart{"refused_value",
-                     {"--set", "track=9"},
-                     "dumb",
-                     1,
-                     "zorbl-edit: refused track='9': track is a number from 1 to 5"}),
+    ::testing::Values(RefusedStart{"dumb_terminal", {}, "dumb", 1, needs_a_terminal},
+                      RefusedStart{"dumb_terminal_with_a_directory", {"."}, "dumb", 1, needs_a_terminal},
+                      RefusedStart{
+                          "missing_directory",
+                          {"no-such-directory"},
+                          "xterm-256color",
+                          1,
+                          "zorbl-edit: cannot enter the directory 'no-such-directory': No such file or\r\n"
+                          "  directory"},
+                      RefusedStart{"usage_fault",
+                                   {"--bogus"},
+                                   "xterm-256color",
+                                   2,
+                                   "zorbl-edit: unknown option '--bogus'; try 'zorbl-edit --help'"},
+                      RefusedStart{"refused_value",
+                                   {"--set", "track=9"},
+                                   "dumb",
+                                   1,
+                                   "zorbl-edit: refused track='9': track is a number from 1 to 5"}),
     [](const auto& info) { return info.param.title; });
 
 // --show and --set need no screen: on a dumb terminal they work as anywhere.

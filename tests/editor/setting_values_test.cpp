@@ -102,10 +102,29 @@ struct NameCase {
 
 TEST(GivenValue, ChoiceNamesInAnyLetterCase) {
   const NameCase cases[] = {
-      {"league", "bronze", 1}, {"league", "Silver", 2}, {"league", "GOLD", 3},    {"league", "gOlD", 3},
-      {"race", "regular", 0},  {"race", "Bonus", 3},    {"race", "BONUS", 3},     {"league", "platinum", {}},
-      {"league", " gold", {}}, {"league", "gold ", {}}, {"league", "golden", {}}, {"league", "gol", {}},
-      {"race", "bronze", {}},  {"track", "gold", {}},   {"hogs", "bonus", {}},    {"league", "", {}},
+      {"league", "bronze", 1},
+      {"league", "Silver", 2},
+      {"league", "GOLD", 3},
+      {"league", "gOlD", 3},
+      {"race", "regular", 0},
+      {"race", "Bonus", 3},
+      {"race", "BONUS", 3},
+      {"league", "platinum", {}},
+      {"league", "golden", {}},
+      {"league", "gol", {}},
+      // Blanks around the word are not part of it, as they are not part of a number.
+      {"league", " gold", 3},
+      {"league", "gold ", 3},
+      {"race", "bonus ", 3},
+      {"race", "\tRegular\n", 0},
+      {"league", "  silver  ", 2},
+      {"league", "go ld", {}},
+      {"race", "bonus\r", {}},
+      {"league", " ", {}},
+      {"race", "bronze", {}},
+      {"track", "gold", {}},
+      {"hogs", "bonus", {}},
+      {"league", "", {}},
   };
   for (const NameCase& c : cases) {
     const editor::Setting* setting = editor::setting_named(c.setting);
