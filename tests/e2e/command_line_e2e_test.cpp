@@ -490,8 +490,8 @@ TEST_P(MessagesUnderALocale, EscapeWhatTheTerminalCouldMisread) {
   options.environment = {{"LC_ALL", c.locale}, {"LC_CTYPE", ""}, {"LANG", ""}};
   const testing_support::ProgramRun run = testing_support::run_program(ZORBL_EDIT_BINARY, options);
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.errors,
-            "zorbl-edit: cannot enter the directory " + c.shown + ": No such file or directory\n");
+  EXPECT_EQ(run.errors, app::fit_to_width("zorbl-edit: cannot enter the directory " + c.shown +
+                                          ": No such file or directory\n"));
   EXPECT_TRUE(dir.entries().empty());
 }
 
