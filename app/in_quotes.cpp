@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "host/error_output.hpp"
-#include "host/utf8.hpp"
+#include "host/terminal/utf8.hpp"
 
 namespace app {
 

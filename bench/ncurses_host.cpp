@@ -9,9 +9,9 @@
 #include <utility>
 
 #include "bench/write_log.hpp"
-#include "host/cp437.hpp"
-#include "host/cursor_sequences.hpp"
-#include "host/sgr.hpp"
+#include "host/pc/cp437.hpp"
+#include "host/terminal/cursor_sequences.hpp"
+#include "host/terminal/sgr.hpp"
 
 namespace bench {
 

@@ -8,7 +8,7 @@
 #include "console/console.hpp"
 #include "editor/main_menu.hpp"
 #include "host/posix/posix_files.hpp"
-#include "host/screen_renderer.hpp"
+#include "host/terminal/screen_renderer.hpp"
 
 namespace bench {
 

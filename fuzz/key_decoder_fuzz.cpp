@@ -19,7 +19,7 @@
 #include "fuzz/key_stream.hpp"
 #include "fuzz/support/extended_keys.hpp"
 #include "fuzz/support/finding.hpp"
-#include "host/key_decoder.hpp"
+#include "host/terminal/key_decoder.hpp"
 
 namespace {
 

@@ -25,7 +25,7 @@
 #include "console/host_ports.hpp"
 #include "console/keystroke.hpp"
 #include "host/clock.hpp"
-#include "host/terminal_quirks.hpp"
+#include "host/terminal/terminal_quirks.hpp"
 
 namespace host {
 

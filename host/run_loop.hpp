@@ -13,10 +13,10 @@
 
 #include "console/host_ports.hpp"
 #include "host/clock.hpp"
-#include "host/key_decoder.hpp"
 #include "host/paced_display.hpp"
 #include "host/platform.hpp"
-#include "host/terminal_probe.hpp"
+#include "host/terminal/key_decoder.hpp"
+#include "host/terminal/terminal_probe.hpp"
 
 namespace host {
 

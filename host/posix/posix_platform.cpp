@@ -11,11 +11,11 @@
 #include <csignal>
 #include <cstring>
 
-#include "host/cursor_sequences.hpp"
 #include "host/posix/terminal_facts.hpp"
-#include "host/render_options.hpp"
 #include "host/run_end.hpp"
-#include "host/terminal_probe.hpp"
+#include "host/terminal/cursor_sequences.hpp"
+#include "host/terminal/render_options.hpp"
+#include "host/terminal/terminal_probe.hpp"
 
 namespace host {
 

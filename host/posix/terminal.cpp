@@ -6,10 +6,10 @@
 
 #include <cerrno>
 
-#include "host/cursor_sequences.hpp"
-#include "host/keypad_mode.hpp"
 #include "host/posix/signals.hpp"
-#include "host/sgr.hpp"
+#include "host/terminal/cursor_sequences.hpp"
+#include "host/terminal/keypad_mode.hpp"
+#include "host/terminal/sgr.hpp"
 
 namespace host {
 

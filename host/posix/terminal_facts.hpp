@@ -2,8 +2,8 @@
 // What the environment of a POSIX process says of its terminal before it is asked anything: TERM,
 // COLORTERM, konsole's KONSOLE_VERSION, and TERM's terminfo entry as the curses directories hold it.
 
-#include "host/terminal_quirks.hpp"
-#include "host/terminfo_entry.hpp"
+#include "host/terminal/terminal_quirks.hpp"
+#include "host/terminal/terminfo_entry.hpp"
 
 namespace host {
 

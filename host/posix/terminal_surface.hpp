@@ -3,7 +3,7 @@
 
 #include "host/platform.hpp"
 #include "host/posix/terminal.hpp"
-#include "host/screen_renderer.hpp"
+#include "host/terminal/screen_renderer.hpp"
 
 namespace host {
 

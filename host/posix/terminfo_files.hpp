@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "host/terminfo_entry.hpp"
+#include "host/terminal/terminfo_entry.hpp"
 
 namespace host {
 

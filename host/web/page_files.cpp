@@ -1,7 +1,7 @@
 #include "host/web/page_files.hpp"
 
-#include "host/web/dom_errors.hpp"
 #include "host/web/page_bridge.hpp"
+#include "host/web/pure/dom_errors.hpp"
 
 namespace host {
 

@@ -1,9 +1,9 @@
 #include "host/web/page_platform.hpp"
 
 #include "host/session_end.hpp"
-#include "host/web/browser_keys.hpp"
 #include "host/web/page_bridge.hpp"
-#include "host/web/page_events.hpp"
+#include "host/web/pure/browser_keys.hpp"
+#include "host/web/pure/page_events.hpp"
 
 namespace host {
 

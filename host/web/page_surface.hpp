@@ -2,7 +2,7 @@
 // The grid shown in the page's terminal widget: the shared renderer's bytes, one write per picture.
 
 #include "host/platform.hpp"
-#include "host/screen_renderer.hpp"
+#include "host/terminal/screen_renderer.hpp"
 
 namespace host {
 

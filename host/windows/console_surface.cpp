@@ -1,6 +1,6 @@
 #include "host/windows/console_surface.hpp"
 
-#include "host/render_options.hpp"
+#include "host/terminal/render_options.hpp"
 
 namespace host {
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "host/platform.hpp"
-#include "host/screen_renderer.hpp"
-#include "host/windows/legacy_cells.hpp"
+#include "host/terminal/screen_renderer.hpp"
+#include "host/windows/pure/legacy_cells.hpp"
 #include "host/windows/windows_console.hpp"
 
 namespace host {

@@ -2,10 +2,10 @@
 
 #include <atomic>
 
-#include "host/cursor_sequences.hpp"
-#include "host/sgr.hpp"
-#include "host/windows/console_events.hpp"
+#include "host/terminal/cursor_sequences.hpp"
+#include "host/terminal/sgr.hpp"
 #include "host/windows/console_sequences.hpp"
+#include "host/windows/pure/console_events.hpp"
 
 namespace host {
 

@@ -5,7 +5,7 @@
 #include <system_error>
 
 #include "host/program_arguments.hpp"
-#include "host/windows/device_names.hpp"
+#include "host/windows/pure/device_names.hpp"
 #include "host/windows/wide_text.hpp"
 #include "host/windows/win32.hpp"
 

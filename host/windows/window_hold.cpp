@@ -1,8 +1,8 @@
 #include "host/window_hold.hpp"
 
 #include "host/error_output.hpp"
-#include "host/windows/console_ownership.hpp"
-#include "host/windows/key_events.hpp"
+#include "host/windows/pure/console_ownership.hpp"
+#include "host/windows/pure/key_events.hpp"
 #include "host/windows/win32.hpp"
 #include "host/windows/wine.hpp"
 

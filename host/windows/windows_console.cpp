@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "host/cursor_sequences.hpp"
-#include "host/sgr.hpp"
+#include "host/terminal/cursor_sequences.hpp"
+#include "host/terminal/sgr.hpp"
 #include "host/windows/console_sequences.hpp"
 #include "host/windows/end_watch.hpp"
 

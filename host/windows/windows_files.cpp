@@ -2,8 +2,8 @@
 
 #include <limits>
 
-#include "host/windows/device_names.hpp"
-#include "host/windows/file_errors.hpp"
+#include "host/windows/pure/device_names.hpp"
+#include "host/windows/pure/file_errors.hpp"
 #include "host/windows/wide_text.hpp"
 
 namespace host {

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "host/windows/key_events.hpp"
+#include "host/windows/pure/key_events.hpp"
 #include "host/windows/wine.hpp"
 
 namespace host {

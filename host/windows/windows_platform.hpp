@@ -8,9 +8,9 @@
 #include <optional>
 
 #include "host/platform.hpp"
-#include "host/windows/break_pairing.hpp"
 #include "host/windows/console_surface.hpp"
 #include "host/windows/end_watch.hpp"
+#include "host/windows/pure/break_pairing.hpp"
 #include "host/windows/windows_console.hpp"
 #include "host/windows/windows_files.hpp"
 

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "host/utf8.hpp"
+#include "host/terminal/utf8.hpp"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "editor/main_menu.hpp"
-#include "host/cp437.hpp"
-#include "host/utf8.hpp"
+#include "host/pc/cp437.hpp"
+#include "host/terminal/utf8.hpp"
 #include "tests/support/file_contents.hpp"
 #include "tests/support/memory_host.hpp"
 

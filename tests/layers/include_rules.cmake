@@ -1,32 +1,45 @@
 # Which layer may include which: the arrows of the layers, checked on every #include of the product's
-# sources (app/, editor/, console/, host/). A layer is a folder; each folder directly under host/ is a
-# platform (posix, windows, web and whatever comes), the files directly in host/ are the shared host.
+# sources (app/, editor/, console/, host/). A layer is a folder. Under host/, terminal/ and pc/ are
+# shared by every platform, every other folder is a platform (posix, windows, web and whatever comes),
+# and the files directly in host/ are the run loop that serves them all.
 #
-# Each rule names a layer and the layers its files may include; PLATFORM stands for the including
-# file's own platform. What is not listed is refused, so a new arrow is a decision made here:
-#   console   the operations the editor calls and the interfaces a host implements: itself only.
-#   editor    the dialogue, on the console: never a host.
-#   host      the shared host implements the console's interfaces for every platform: it never
-#             reaches into one platform.
-#   host/*    a platform uses the shared host and the console, never another platform.
-#   app       builds the host and starts the editor: it uses the shared host's headers (host/*.hpp,
-#             which every platform provides), never a platform's internals, that is, no file of a
-#             platform's folder (host/posix/, host/windows/, ...).
+# Each rule names a layer and the layers (or single files) its files may include; PLATFORM stands for
+# the including file's own platform folder. What is not listed is refused, so a new arrow is a
+# decision made here:
+#   console         the operations the editor calls and the interfaces a host implements: itself only.
+#   editor          the dialogue, on the console: never a host.
+#   host/pc         the PC's keyboard and character set: nothing of terminals, nothing of a platform.
+#   host/terminal   what speaks ECMA-48 and xterm's sequences, on the PC model and the host's clock:
+#                   never the loop, never a platform.
+#   host            the run loop serves every platform: it never reaches into one.
+#   host/*          a platform uses the shared host and the console, never another platform.
+#   host/*/pure     a platform's pure parts, built and tested on every machine: never the parts of
+#                   their platform that call the system.
+#   app             builds the host and starts the editor: it uses the shared host, never a
+#                   platform's internals, that is, no file of a platform's folder.
 set(ZORBL_INCLUDE_RULES
   "console=console"
   "editor=editor console"
-  "host=host console"
-  "host/*=PLATFORM host console"
-  "app=app editor host console")
+  "host/pc=host/pc console"
+  "host/terminal=host/terminal host/pc host/clock.hpp console"
+  "host=host host/terminal host/pc console"
+  "host/*/pure=PLATFORM/pure host/terminal host/pc host/clock.hpp console"
+  "host/*=PLATFORM PLATFORM/pure host host/terminal host/pc console"
+  "app=app editor host host/terminal host/pc console")
 
 set(ZORBL_LAYER_FOLDERS app console editor host)
+# The folders of host/ that every platform shares; any other folder of host/ is a platform.
+set(ZORBL_SHARED_HOST_FOLDERS terminal pc)
 
-# The layer of a path relative to the source root: app, console, editor, host, host/<platform>; for
-# any other folder of the project (tests, bench, ...) its top folder; empty for a path outside them.
+# The layer of a path relative to the source root: app, console, editor, host, host/terminal,
+# host/pc, host/<platform>, host/<platform>/pure; for any other folder of the project (tests,
+# bench, ...) its top folder; empty for a path outside them.
 function(zorbl_layer_of path out)
   set(layer "")
   if(path MATCHES "^(app|console|editor)/")
     set(layer ${CMAKE_MATCH_1})
+  elseif(path MATCHES "^host/([^/]+)/pure/")
+    set(layer host/${CMAKE_MATCH_1}/pure)
   elseif(path MATCHES "^host/([^/]+)/")
     set(layer host/${CMAKE_MATCH_1})
   elseif(path MATCHES "^host/[^/]+$")
@@ -37,16 +50,33 @@ function(zorbl_layer_of path out)
   set(${out} "${layer}" PARENT_SCOPE)
 endfunction()
 
-# The layers that files of LAYER may include, from the table above.
+# The rule that a layer's files keep: its own name in the table, or host/* for a platform and
+# host/*/pure for a platform's pure parts; PLATFORM is then host/<platform>.
+function(zorbl_rule_of layer out_rule out_platform)
+  set(rule "${layer}")
+  set(platform "")
+  if(layer MATCHES "^(host/[^/]+)/pure$")
+    set(rule "host/*/pure")
+    set(platform ${CMAKE_MATCH_1})
+  elseif(layer MATCHES "^host/([^/]+)$" AND NOT CMAKE_MATCH_1 IN_LIST ZORBL_SHARED_HOST_FOLDERS)
+    set(rule "host/*")
+    set(platform ${layer})
+  endif()
+  set(${out_rule} "${rule}" PARENT_SCOPE)
+  set(${out_platform} "${platform}" PARENT_SCOPE)
+endfunction()
+
+# The layers (and single files) that files of LAYER may include, from the table above.
 function(zorbl_allowed_layers layer out)
   set(allowed "")
+  zorbl_rule_of("${layer}" wanted platform)
   foreach(rule IN LISTS ZORBL_INCLUDE_RULES)
     string(REPLACE "=" ";" parts "${rule}")
     list(GET parts 0 name)
     list(GET parts 1 targets)
     string(REPLACE " " ";" targets "${targets}")
-    if(name STREQUAL layer OR (name STREQUAL "host/*" AND layer MATCHES "^host/"))
-      list(TRANSFORM targets REPLACE "^PLATFORM$" "${layer}")
+    if(name STREQUAL wanted)
+      list(TRANSFORM targets REPLACE "^PLATFORM" "${platform}")
       set(allowed ${targets})
     endif()
   endforeach()
@@ -89,7 +119,7 @@ function(zorbl_include_breach root includer directive out)
   if(from AND target)
     zorbl_layer_of("${target}" to)
     zorbl_allowed_layers("${from}" allowed)
-    if(allowed AND NOT to IN_LIST allowed)
+    if(allowed AND NOT to IN_LIST allowed AND NOT target IN_LIST allowed)
       string(REPLACE ";" ", " allowed_text "${allowed}")
       if(NOT to)
         set(to "outside the source tree")

@@ -8,8 +8,8 @@
 #include <tuple>
 #include <utility>
 
-#include "host/cp437.hpp"
-#include "host/utf8.hpp"
+#include "host/pc/cp437.hpp"
+#include "host/terminal/utf8.hpp"
 #include "tests/support/utf8_tail.hpp"
 
 namespace testing_support {

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "host/sgr.hpp"
+#include "host/terminal/sgr.hpp"
 
 namespace screenshots {
 

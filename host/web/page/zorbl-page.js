@@ -124,7 +124,7 @@ class MemoryFile {
   unsaved() { return this.changed; }
 }
 
-// The modifiers of a key press, as host/web/page_events.cpp reads them.
+// The modifiers of a key press, as host/web/pure/page_events.cpp reads them.
 function heldModifiers(event) {
   let held = '';
   if (event.shiftKey) held += 's';

@@ -2,7 +2,7 @@
 // (key, code, modifiers) and the keystroke each must give. The same table runs natively and, through
 // the page, in headless Chromium with real key presses (tests/e2e_web).
 
-#include "host/web/browser_keys.hpp"
+#include "host/web/pure/browser_keys.hpp"
 
 #include <gtest/gtest.h>
 

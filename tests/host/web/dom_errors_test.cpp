@@ -1,7 +1,7 @@
 // The File System Access API's DOMExceptions as the console's file refusals, and so as the
 // desktop's error messages.
 
-#include "host/web/dom_errors.hpp"
+#include "host/web/pure/dom_errors.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // What the page hands over for the keyboard, read back: a key press's fields, and pasted text as
 // the keystrokes it types.
 
-#include "host/web/page_events.hpp"
+#include "host/web/pure/page_events.hpp"
 
 #include <gtest/gtest.h>
 

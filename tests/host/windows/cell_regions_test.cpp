@@ -2,7 +2,7 @@
 // window for a new one, the changed cells with short gaps taken in, and for the exit screen's
 // frames a few rectangles along its border that cover every changed cell.
 
-#include "host/windows/cell_regions.hpp"
+#include "host/windows/pure/cell_regions.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // What the console's control events do to the run, and one Ctrl-Break for one press however many
 // ways it is reported.
 
-#include "host/windows/console_events.hpp"
+#include "host/windows/pure/console_events.hpp"
 
 #include <gtest/gtest.h>
 
-#include "host/windows/break_pairing.hpp"
+#include "host/windows/pure/break_pairing.hpp"
 
 namespace {
 

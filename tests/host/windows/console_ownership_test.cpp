@@ -2,7 +2,7 @@
 // alone, where the message shows and a key can be read; never in a shell's console, and never under
 // wine, whose console on a Unix terminal has the program alone on it but stays.
 
-#include "host/windows/console_ownership.hpp"
+#include "host/windows/pure/console_ownership.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The device names that Windows reserves, in any directory, letter case and with any extension.
 
-#include "host/windows/device_names.hpp"
+#include "host/windows/pure/device_names.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The Win32 error codes of the file services as the causes that the console's messages are chosen
 // by: the codes the PC's own platform reported (2, 3, 5, 0x20, 0x21, 19, 21, 112) first.
 
-#include "host/windows/file_errors.hpp"
+#include "host/windows/pure/file_errors.hpp"
 
 #include <gtest/gtest.h>
 

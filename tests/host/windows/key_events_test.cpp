@@ -1,7 +1,7 @@
 // The Windows console's key events as PC keystrokes: a table of events as the console reports them
 // (virtual-key code, scan code, character, control-key state) and the keystroke each must give.
 
-#include "host/windows/key_events.hpp"
+#include "host/windows/pure/key_events.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The grid in the Windows console's own cell model: glyphs as UTF-16, the PC attribute as the
 // console's, blink shown steady, and the notice of the size needed in a smaller window.
 
-#include "host/windows/legacy_cells.hpp"
+#include "host/windows/pure/legacy_cells.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,101 @@
+#pragma once
+// The questions put to the terminal at start, and what its answers show: whether it speaks the
+// progressive keyboard protocol, whether it draws synchronised output (private mode 2026), and who
+// it is and whether it shows 24-bit colours (the facts that the terminal's quirks are decided from).
+//
+// Nothing waits for the answers while the program runs: they come in among the keys, the key
+// decoder keeps them apart, and each is taken here as it comes. The primary device attributes
+// request goes last because every terminal answers it, and answers in order: what has not come
+// before its answer is not coming. Only the end waits, briefly, for answers still on their way, so
+// that none of them reaches the shell as typed bytes.
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "host/terminal/terminal_quirks.hpp"
+
+namespace host {
+
+// A terminal's answer to one of the questions below, as the key decoder finds it among the keys:
+// answers are kept apart from the keys and never become keystrokes.
+struct TerminalReply {
+  enum class Kind : std::uint8_t {
+    keyboard_flags,        // CSI ? flags u: the keyboard protocol is there; numbers: its flags in force
+    device_attributes,     // CSI ? ... c: the primary device attributes; numbers: the attributes
+    mode_report,           // CSI ? mode ; value $ y: a private mode's state; numbers: mode, value
+    secondary_attributes,  // CSI > ... c: the secondary device attributes; numbers: model, version, ...
+    version,               // DCS > | text ST: XTVERSION; text: the terminal's name and version
+    setting_report,        // DCS valid $ r text ST: DECRQSS; numbers: valid (1) or not (0); text
+    capability_report,     // DCS valid + r text ST: XTGETTCAP; numbers: valid; text: hex name[=hex value]
+  };
+  TerminalReply() = default;
+  TerminalReply(Kind kind, std::vector<std::uint32_t> numbers, std::string text = {})
+      : kind(kind), numbers(std::move(numbers)), text(std::move(text)) {}
+
+  Kind kind = Kind::device_attributes;
+  std::vector<std::uint32_t> numbers;
+  std::string text;
+
+  friend bool operator==(const TerminalReply&, const TerminalReply&) = default;
+};
+
+class TerminalProbe {
+ public:
+  // Who the terminal is: XTVERSION and the secondary device attributes. Sent before `questions`,
+  // in the same write.
+  static constexpr std::string_view identity_questions = "\x1b[>q\x1b[>c";
+  // Whether it shows 24-bit colours: DECRQSS on the SGR after a direct colour is set (a terminal
+  // that shows direct colours gives it back; the colour is taken back at once). Asked where
+  // nothing has told yet. XTGETTCAP on RGB and Tc is understood when answered, but not asked: none
+  // of the terminals recorded answers it but to say it does not know, and it would cost each start
+  // 22 bytes.
+  static constexpr std::string_view colour_question = "\x1b[48;2;1;2;3m\x1bP$qm\x1b\\\x1b[m";
+  // The keyboard protocol's flags, the state of mode 2026 (DECRQM), then the primary device
+  // attributes as the bound; sent in one write.
+  static constexpr std::string_view questions = "\x1b[?u\x1b[?2026$p\x1b[c";
+  // What is sent: the identity questions where the terminal may be asked them, the colour question
+  // where the colours are not known yet, then `questions`.
+  static std::string questions_for(bool ask_identity, bool ask_colour);
+  // The keyboard protocol, flag 1 (disambiguate escape codes): pushed on the terminal's stack of
+  // keyboard modes, and popped again at the end.
+  static constexpr std::string_view keyboard_protocol_on = "\x1b[>1u";
+  static constexpr std::string_view keyboard_protocol_off = "\x1b[<u";
+  // The same flags set on the entry that is already pushed, for when the terminal may still have it
+  // (the program was stopped from outside and continued): a second push would outlive the pop.
+  static constexpr std::string_view keyboard_protocol_again = "\x1b[=1u";
+  // How long the end waits for answers that have not come yet.
+  static constexpr std::chrono::milliseconds end_wait{100};
+
+  TerminalProbe() = default;
+  // With what is known of the terminal before it answers (TERM, its entry, the environment).
+  explicit TerminalProbe(TerminalFacts facts) : facts_(std::move(facts)) {}
+
+  // What an answer shows that the program has not acted on yet. `identity`: the facts have grown;
+  // what the terminal does is decided again from facts().
+  enum class Finding : std::uint8_t { nothing, keyboard_protocol, synchronized_output, identity };
+
+  // Takes one of the terminal's answers, in the order they came. An answer after the bound's is
+  // taken as no answer to these questions.
+  Finding take(const TerminalReply& reply);
+  // Whether the answer that ends the answers is still to come.
+  bool awaiting_answers() const { return !ended_; }
+  // Stops waiting: the terminal does not answer, or the answers are not wanted any more.
+  void give_up() { ended_ = true; }
+  // What is known of the terminal, its answers so far included.
+  const TerminalFacts& facts() const { return facts_; }
+
+ private:
+  // Adds what an answer says of who the terminal is to the facts; whether they grew.
+  bool take_identity(const TerminalReply& reply);
+
+  TerminalFacts facts_;
+  bool ended_ = false;
+  bool keyboard_protocol_ = false;
+  bool synchronized_output_ = false;
+};
+
+}  // namespace host
