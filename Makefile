@@ -244,7 +244,7 @@ install: $(BUILD)/build.ninja
 
 # CPack gives the package's folders the modes that the umask gives them: the usual ones, then.
 package: $(BUILD)/build.ninja
-	cmake --build $(BUILD) -j $(JOBS) --target zorbl-edit zorbl-man-page
+	cmake --build $(BUILD) -j $(JOBS) --target zorbl-edit zorbl-man-page zorbl-debian-changelog
 	cd $(BUILD) && umask 022 && cpack -G DEB
 
 # build/zorbl-edit-VERSION-linux-x86_64.tar.gz: the program's installed tree in one folder.

@@ -35,6 +35,14 @@ const std::string installed_program = "./usr/bin/zorbl-edit";
 // The manual page is installed compressed, as man-db and Debian expect it.
 const std::string installed_man_page = "./usr/share/man/man6/zorbl-edit.6.gz";
 const std::string installed_completion = "./usr/share/bash-completion/completions/zorbl-edit";
+// The terms (in Debian's machine-readable form, the MIT licence's text in it), what changed, and the
+// same in Debian's changelog form.
+const std::string installed_copyright = "./usr/share/doc/zorbl-edit/copyright";
+const std::string installed_news = "./usr/share/doc/zorbl-edit/NEWS.md";
+const std::string installed_changelog = "./usr/share/doc/zorbl-edit/changelog.gz";
+#if ZORBL_STATIC_PROGRAM
+const std::string installed_lintian_override = "./usr/share/lintian/overrides/zorbl-edit";
+#endif
 
 struct CommandResult {
   int status = -1;     // the exit code; -1 when the command could not run or was killed
@@ -162,7 +170,7 @@ class Package : public ::testing::Test {
   fs::path deb_;
 };
 
-TEST_F(Package, HoldsExactlyTheProgramItsManualPageAndCompletionAsAGame) {
+TEST_F(Package, HoldsExactlyTheProgramItsManualPageCompletionAndDocuments) {
   const CommandResult listing = run({"dpkg-deb", "--contents", deb_.string()});
   ASSERT_EQ(listing.status, 0) << listing.output;
 
@@ -180,8 +188,12 @@ TEST_F(Package, HoldsExactlyTheProgramItsManualPageAndCompletionAsAGame) {
       EXPECT_EQ(entry.mode, "-rw-r--r--");
     }
   }
-  EXPECT_EQ(files, (std::set<std::string>{installed_program, installed_man_page, installed_completion}))
-      << listing.output;
+  std::set<std::string> expected = {installed_program,   installed_man_page, installed_completion,
+                                    installed_copyright, installed_news,     installed_changelog};
+#if ZORBL_STATIC_PROGRAM
+  expected.insert(installed_lintian_override);
+#endif
+  EXPECT_EQ(files, expected) << listing.output;
 
   // The page in the package is the one of the source tree.
   const fs::path unpacked = work_.path() / "unpacked";
@@ -197,7 +209,7 @@ TEST_F(Package, HoldsExactlyTheProgramItsManualPageAndCompletionAsAGame) {
   // The version is the one the build gives the program, and the package's name says it.
   EXPECT_EQ(field("Version"), ZORBL_VERSION);
   EXPECT_EQ(deb_.filename().string().rfind("zorbl-edit_" ZORBL_VERSION "_", 0), 0u) << deb_;
-  EXPECT_EQ(field("Section"), "games");
+  EXPECT_EQ(field("Section"), "utils");
   EXPECT_NE(field("Maintainer").find('@'), std::string::npos);
 #if ZORBL_STATIC_PROGRAM
   // Linked statically, the program loads no library: the package depends on no other.
@@ -205,6 +217,43 @@ TEST_F(Package, HoldsExactlyTheProgramItsManualPageAndCompletionAsAGame) {
 #else
   EXPECT_NE(field("Depends").find("libc6"), std::string::npos);
 #endif
+}
+
+// The documents say whose the program is and what the release changed: the copyright names the MIT
+// licence and each library linked into the program; the changelog's newest entry is this version's.
+TEST_F(Package, NamesItsLicenceItsPartsAndThisVersionsChanges) {
+  const fs::path unpacked = work_.path() / "unpacked";
+  const CommandResult extracted = run({"dpkg-deb", "--extract", deb_.string(), unpacked.string()});
+  ASSERT_EQ(extracted.status, 0) << extracted.output;
+  const std::string copyright = file_contents(unpacked / installed_copyright);
+  EXPECT_EQ(
+      copyright.rfind("Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n", 0), 0u);
+  for (const char* named :
+       {"Copyright: 2026 the zorbl-edit developers\nLicense: Expat\n",
+        "Permission is hereby granted, free of charge", "GNU C Library", "License: LGPL-2.1+\n", "libstdc++",
+        "libgcc", "License: GPL-3+ with GCC-exception-3.1\n", "zorbl-edit-" ZORBL_VERSION "-source.tar.gz"}) {
+    EXPECT_NE(copyright.find(named), std::string::npos) << "the copyright does not name " << named;
+  }
+  EXPECT_EQ(file_contents(unpacked / installed_news), file_contents(source_dir / "NEWS.md"));
+  const CommandResult changelog = run({"gzip", "-dc", (unpacked / installed_changelog).string()});
+  ASSERT_EQ(changelog.status, 0) << changelog.output;
+  EXPECT_EQ(changelog.output.rfind("zorbl-edit (" ZORBL_VERSION ") unstable; urgency=medium\n\n  * ", 0), 0u)
+      << changelog.output;
+}
+
+// Debian's own checks of a package find nothing: no error, no warning, not even a piece of
+// information (the one override, of what lintian takes the static program for, says why).
+TEST_F(Package, PassesLintian) {
+  if (!on_path("lintian")) GTEST_SKIP() << "lintian is not installed";
+  const CommandResult checked = run({"lintian", "--info", "--fail-on", "error,warning,info", deb_.string()});
+  std::string findings;
+  std::istringstream lines(checked.output);
+  for (std::string line; std::getline(lines, line);) {
+    // Said when root runs it (as CI does), about the run, not the package.
+    if (line != "running with root privileges is not recommended!") findings += line + "\n";
+  }
+  EXPECT_EQ(checked.status, 0) << findings;
+  EXPECT_EQ(findings, "");
 }
 
 #if ZORBL_STATIC_PROGRAM
