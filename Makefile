@@ -42,8 +42,8 @@ AARCH64_DEPS ?= g++-aarch64-linux-gnu
 AARCH64_TEST_DEPS ?= qemu-user googletest
 WEB_BUILD ?= build-web
 WEB_PORT ?= 8080
-# What the web build needs (emscripten; node and npm, which fetches the terminal widget, come with
-# the machine: `make web-deps` checks that npm is there), and its tests (GoogleTest's sources, built with
+# What the web build needs (emscripten, and python3 for the site's zip: the page's own scripts need
+# nothing else), and its tests (GoogleTest's sources, built with
 # emscripten; Chromium, its WebDriver and Selenium for the page end to end).
 WEB_DEPS ?= emscripten python3
 WEB_TEST_DEPS ?= googletest chromium chromium-driver python3-selenium
@@ -176,10 +176,9 @@ test-aarch64: aarch64 $(BUILD)/build.ninja
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -L aarch64 -E 'EndingSignalDuringAnEdit.*/RTMIN'
 
 # The web page, built with emscripten: build-web/site/ (index.html, the program as WebAssembly, the
-# page's script and the terminal widget, which the build installs with `npm ci`).
+# page's scripts, its cell painter among them, and its style).
 web-deps:
 	@scripts/install-deps $(WEB_DEPS)
-	@command -v npm >/dev/null || { echo "make web: npm (with nodejs 20) is needed to install the terminal widget" >&2; exit 1; }
 
 $(WEB_BUILD)/build.ninja:
 	$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release $(DEVELOPER_OPTIONS)

@@ -6,10 +6,11 @@ beside the Linux program's figure from the table zorbl-bench printed before it.
 bench/web_bench.py SITE_DIR [LINUX_TABLE_FILE]
 
 Times are taken inside the page (performance.now, the KeyboardEvent's timeStamp on the same clock):
-a key's time runs from its KeyboardEvent to the widget's callback after it has taken the program's
-bytes in; the picture is drawn on the next animation frame after that. The processor row counts the
-page's main thread (DevTools' TaskDuration) and, apart, every process of Chromium (/proc), which
-without a GPU includes drawing the widget's WebGL in software."""
+a key's time runs from its KeyboardEvent to the painter's frame that has painted the program's
+changes; page loads go without the browser's cache. The processor row counts the page's main thread
+(DevTools' TaskDuration) and, apart, every process of Chromium (/proc), which without a GPU
+includes compositing the canvas in software. Each figure stands beside its target and the floor
+measured on this machine with pages made to compare, before the page had its own painter."""
 
 import gzip
 import os
@@ -22,11 +23,20 @@ from browser import Browser, Keys, Site, SOURCE_DIR  # noqa: E402
 
 INSTRUMENT = """
   const page = zorblPage;
+  const painter = page.painter;
   page.benchWrites = [];
   page.benchKeys = [];
-  page.writeTerminal = (bytes) => {
-    const given = performance.now();
-    page.terminal.write(bytes, () => page.benchWrites.push({given, taken: performance.now(), length: bytes.length}));
+  let given = [];
+  page.paintCells = (words) => {
+    given.push({given: performance.now(), length: 2 * words.length});
+    painter.take(words);
+  };
+  const paint = painter.paint.bind(painter);
+  painter.paint = () => {
+    paint();
+    const taken = performance.now();
+    for (const write of given) page.benchWrites.push({...write, taken});
+    given = [];
   };
   window.addEventListener('keydown', (event) => page.benchKeys.push(event.timeStamp), true);
 """
@@ -104,6 +114,8 @@ class Bench:
     def load(self):
         """Loads the page afresh; gives the time from navigation to the program waiting for its folder."""
         b = self.browser
+        b.driver.execute_cdp_cmd("Network.enable", {})
+        b.driver.execute_cdp_cmd("Network.setCacheDisabled", {"cacheDisabled": True})
         b.driver.get(self.site.url)
         b.wait_for(lambda: b.run("return window.zorblPage && zorblPage.ready === true"), "the program")
         ready = b.run("return performance.now()")
@@ -197,33 +209,38 @@ def main():
         bench.close()
 
     print()
-    print("In headless Chromium (software WebGL, no GPU), beside the Linux program on a pseudo-terminal:")
+    print("In headless Chromium without a GPU, beside the Linux program on a pseudo-terminal and beside the floors")
+    print("measured with pages made to compare (the page with xterm.js; xterm.js alone with the same bytes; a")
+    print("canvas page that redraws only the ~80 changed cells at 12 frames a second):")
     print()
-    print("| Figure | Web page | Linux program | Target | Met |")
-    print("|---|---|---|---|---|")
+    print("| Figure | Web page | Linux program | Floor | Target | Met |")
+    print("|---|---|---|---|---|---|")
     total = [l + o for l, o in zip(loads, opens)]
     linux_key = linux(figures, 'Key to picture: "7"')
-    print(f"| Page load to the complete menu, ms (navigation to the program waiting {median_quartiles(loads)}, "
-          f"folder given to the menu {median_quartiles(opens)}) | {median_quartiles(total)} | "
-          f"{linux(figures, 'Start-up: exec to the complete menu, ms')} (exec to the menu) | – (none set) | – |")
-    print(f"| Key to picture: \"7\" on the menu → \"Try again!\" taken by the widget, ms | {median_quartiles(keys)} | "
-          f"{linux_key} µs | < 16.7 ms (one frame) | "
-          f"{'met' if statistics.median(keys) < 16.7 else 'not met'} |")
-    print(f"| Bytes per exit-screen frame, mean of {exit_screen['frames']} (max) | {exit_screen['bytes']:.1f} "
-          f"({exit_screen['max']}) | {linux(figures, 'Bytes per exit-screen frame')} | ≤ 120 | "
-          f"{'met' if exit_screen['bytes'] <= 120 else 'not met'} |")
-    print(f"| Exit-screen frames per second (the run loop's pace, on the browser's timers) | {exit_screen['fps']:.1f} | 60 | "
-          f"≤ 60 | {'met' if exit_screen['fps'] <= 61 else 'not met'} |")
+    met = lambda ok: "met" if ok else "not met"
+    print(f"| Navigation to the complete menu, no cache, ms (navigation to the program waiting "
+          f"{median_quartiles(loads)}, folder given to the menu {median_quartiles(opens)}) | {median_quartiles(total)} | "
+          f"{linux(figures, 'Start-up: exec to the complete menu, ms')} (exec to the menu) | 530 (xterm.js page), "
+          f"452 (xterm.js alone) | ≤ 200 | {met(statistics.median(total) <= 200)} |")
+    print(f"| Key to picture: \"7\" on the menu → \"Try again!\" painted, ms | {median_quartiles(keys)} | "
+          f"{linux_key} µs | 22 (xterm.js page), 14 (xterm.js alone) | < 16.7 ms (one frame) | "
+          f"{met(statistics.median(keys) < 16.7)} |")
+    print(f"| Bytes per exit-screen frame handed to the painter, mean of {exit_screen['frames']} (max) | "
+          f"{exit_screen['bytes']:.1f} ({exit_screen['max']}) | {linux(figures, 'Bytes per exit-screen frame')} | – | – | – |")
+    print(f"| Exit-screen frames per second (the run loop's pace, on the browser's timers) | {exit_screen['fps']:.1f} | 60 | – | "
+          f"≤ 60 | {met(exit_screen['fps'] <= 61)} |")
     print(f"| Processor while the exit screen runs 10 s, % of a core: the page's scripts (the program, the "
-          f"page, the widget's parser and renderer) | {exit_screen['script_cpu']:.2f} | "
-          f"{linux(figures, 'Processor while the exit screen')} | < 2 % | "
-          f"{'met' if exit_screen['script_cpu'] < 2 else 'not met'} |")
+          f"page, the painter) | {exit_screen['script_cpu']:.2f} | "
+          f"{linux(figures, 'Processor while the exit screen')} | – | < 2 % | {met(exit_screen['script_cpu'] < 2)} |")
     print(f"| Processor while the exit screen runs 10 s, % of a core: the page's main thread (scripts, style, "
-          f"layout, painting in software) | {exit_screen['page_cpu']:.2f} | – | – | – |")
+          f"layout, painting) | {exit_screen['page_cpu']:.2f} | – | – | – | – |")
     print(f"| Processor while the exit screen runs 10 s, % of a core: every Chromium process | "
-          f"{exit_screen['all_cpu']:.2f} | – | – (software WebGL here) | – |")
+          f"{exit_screen['all_cpu']:.2f} | – | 496 (xterm.js page), 315 (xterm.js alone), 11.5 (canvas) | ≤ 15 | "
+          f"{met(exit_screen['all_cpu'] <= 15)} |")
+    static = os.path.join(SOURCE_DIR, 'build-bench', 'zorbl-edit')
     print(f"| Page weight, KiB: uncompressed (gzip -9 per file) | {raw / 1024:.1f} ({packed / 1024:.1f}) | "
-          f"static program: {os.path.getsize(os.path.join(SOURCE_DIR, 'build-bench', 'zorbl-edit')) // 1024 if os.path.exists(os.path.join(SOURCE_DIR, 'build-bench', 'zorbl-edit')) else '–'} | – (none set) | – |")
+          f"static program: {os.path.getsize(static) // 1024 if os.path.exists(static) else '–'} | "
+          f"826 (238 gzip), xterm.js page | ≤ 120 gzip | {met(packed / 1024 <= 120)} |")
 
 
 if __name__ == "__main__":

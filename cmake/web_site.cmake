@@ -1,7 +1,6 @@
 # The web page (make web): build-web/site/ holds index.html, the program as WebAssembly with its
-# JavaScript, the page's script and style, and the terminal widget (@xterm/xterm from the npm
-# registry, pinned by host/web/page/package-lock.json and installed with `npm ci`). The site asks no
-# other server for anything and works from any static server.
+# JavaScript, and the page's own scripts (its cell painter among them) and style: nothing from
+# elsewhere. The site asks no other server for anything and works from any static server.
 
 set(ZORBL_SITE_DIR ${CMAKE_BINARY_DIR}/site)
 set(ZORBL_PAGE_DIR ${PROJECT_SOURCE_DIR}/host/web/page)
@@ -19,46 +18,24 @@ target_link_options(zorbl-edit PRIVATE
   -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=0)
 
 # The policy of the page, also sent as a header by scripts/web-serve: the page's own files only.
-# WebAssembly needs 'wasm-unsafe-eval' (it compiles WebAssembly, it runs no string as a script);
-# the widget writes its measures and colours into style elements it makes, which 'unsafe-inline'
-# for styles (and for styles alone) allows.
-set(ZORBL_WEB_CSP "default-src 'none'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self' 'unsafe-inline'; connect-src 'self'; img-src 'self' blob: data:; font-src 'self'; base-uri 'none'; form-action 'none'; object-src 'none'")
+# WebAssembly needs 'wasm-unsafe-eval' (it compiles WebAssembly, it runs no string as a script).
+set(ZORBL_WEB_CSP "default-src 'none'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self'; connect-src 'self'; img-src 'self' blob: data:; font-src 'self'; base-uri 'none'; form-action 'none'; object-src 'none'")
 configure_file(${ZORBL_PAGE_DIR}/index.html.in ${ZORBL_SITE_DIR}/index.html @ONLY)
 file(WRITE ${CMAKE_BINARY_DIR}/content-security-policy "${ZORBL_WEB_CSP}\n")
 
-# The widget from the npm registry, exactly as the lock file pins it, in the build tree.
-find_program(ZORBL_NPM npm REQUIRED)
-set(ZORBL_NPM_DIR ${CMAKE_BINARY_DIR}/npm)
-set(ZORBL_XTERM ${ZORBL_NPM_DIR}/node_modules/@xterm)
+# The site's files besides the program.
+set(ZORBL_PAGE_FILES zorbl-page.js cell-painter.js box-glyphs.js zorbl-page.css)
+set(ZORBL_PAGE_SOURCES ${ZORBL_PAGE_FILES})
+list(TRANSFORM ZORBL_PAGE_SOURCES PREPEND ${ZORBL_PAGE_DIR}/)
+set(ZORBL_PAGE_OUTPUTS ${ZORBL_PAGE_FILES})
+list(TRANSFORM ZORBL_PAGE_OUTPUTS PREPEND ${ZORBL_SITE_DIR}/)
 add_custom_command(
-  OUTPUT ${ZORBL_XTERM}/xterm/lib/xterm.mjs ${ZORBL_XTERM}/addon-webgl/lib/addon-webgl.mjs
-    ${ZORBL_XTERM}/xterm/css/xterm.css ${ZORBL_XTERM}/xterm/LICENSE
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${ZORBL_NPM_DIR}
-  COMMAND ${CMAKE_COMMAND} -E copy ${ZORBL_PAGE_DIR}/package.json ${ZORBL_PAGE_DIR}/package-lock.json ${ZORBL_NPM_DIR}
-  COMMAND ${ZORBL_NPM} ci --prefix ${ZORBL_NPM_DIR} --no-audit --no-fund --ignore-scripts --loglevel=error
-  DEPENDS ${ZORBL_PAGE_DIR}/package.json ${ZORBL_PAGE_DIR}/package-lock.json
-  COMMENT "Installing the terminal widget (npm ci)"
+  OUTPUT ${ZORBL_PAGE_OUTPUTS}
+  COMMAND ${CMAKE_COMMAND} -E copy ${ZORBL_PAGE_SOURCES} ${ZORBL_SITE_DIR}
+  DEPENDS ${ZORBL_PAGE_SOURCES}
+  COMMENT "Putting the page into the site"
   VERBATIM)
-
-# The site's files besides the program. The widget's modules are named .js, which every static
-# server serves as JavaScript.
-set(ZORBL_SITE_FILES
-  ${ZORBL_PAGE_DIR}/zorbl-page.js ${ZORBL_PAGE_DIR}/zorbl-page.css
-  ${ZORBL_XTERM}/xterm/lib/xterm.mjs ${ZORBL_XTERM}/xterm/css/xterm.css ${ZORBL_XTERM}/xterm/LICENSE
-  ${ZORBL_XTERM}/addon-webgl/lib/addon-webgl.mjs)
-add_custom_command(
-  OUTPUT ${ZORBL_SITE_DIR}/zorbl-page.js ${ZORBL_SITE_DIR}/zorbl-page.css ${ZORBL_SITE_DIR}/xterm/xterm.js
-    ${ZORBL_SITE_DIR}/xterm/addon-webgl.js ${ZORBL_SITE_DIR}/xterm/xterm.css ${ZORBL_SITE_DIR}/xterm/LICENSE
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${ZORBL_SITE_DIR}/xterm
-  COMMAND ${CMAKE_COMMAND} -E copy ${ZORBL_PAGE_DIR}/zorbl-page.js ${ZORBL_PAGE_DIR}/zorbl-page.css ${ZORBL_SITE_DIR}
-  COMMAND ${CMAKE_COMMAND} -E copy ${ZORBL_XTERM}/xterm/lib/xterm.mjs ${ZORBL_SITE_DIR}/xterm/xterm.js
-  COMMAND ${CMAKE_COMMAND} -E copy ${ZORBL_XTERM}/addon-webgl/lib/addon-webgl.mjs ${ZORBL_SITE_DIR}/xterm/addon-webgl.js
-  COMMAND ${CMAKE_COMMAND} -E copy ${ZORBL_XTERM}/xterm/css/xterm.css ${ZORBL_XTERM}/xterm/LICENSE ${ZORBL_SITE_DIR}/xterm
-  DEPENDS ${ZORBL_SITE_FILES}
-  COMMENT "Putting the page and the widget into the site"
-  VERBATIM)
-add_custom_target(zorbl-web-site ALL
-  DEPENDS ${ZORBL_SITE_DIR}/zorbl-page.js ${ZORBL_SITE_DIR}/xterm/xterm.js ${ZORBL_SITE_DIR}/xterm/addon-webgl.js)
+add_custom_target(zorbl-web-site ALL DEPENDS ${ZORBL_PAGE_OUTPUTS})
 add_dependencies(zorbl-web-site zorbl-edit)
 
 # build-web/zorbl-edit-VERSION-web.zip (make web-package): the site, the same bytes on every machine.

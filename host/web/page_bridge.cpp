@@ -7,8 +7,8 @@
 // size it needs: a waiting call cannot itself reach into the program's memory allocator.
 
 // clang-format off
-EM_JS(void, zorbl_write_terminal, (const char* bytes, int length), {
-  Module.page.writeTerminal(HEAPU8.slice(bytes, bytes + length));
+EM_JS(void, zorbl_paint_cells, (const std::uint16_t* words, int count), {
+  Module.page.paintCells(HEAPU16.subarray(words >> 1, (words >> 1) + count));
 });
 EM_ASYNC_JS(int, zorbl_wait_event, (int milliseconds), {
   return await Module.page.waitEvent(milliseconds);
@@ -82,8 +82,8 @@ int length_of(std::string_view text) {
 
 }  // namespace
 
-void write_terminal(std::string_view bytes) {
-  zorbl_write_terminal(bytes.data(), length_of(bytes));
+void paint_cells(const std::vector<std::uint16_t>& words) {
+  zorbl_paint_cells(words.data(), static_cast<int>(words.size()));
 }
 
 PageEvent wait_event(int milliseconds) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace host::page {
 
@@ -22,8 +23,9 @@ struct PageEvent {
   std::string text;
 };
 
-// Writes the renderer's bytes to the terminal widget.
-void write_terminal(std::string_view bytes);
+// Hands the painter one picture's changes (host/web/pure/cell_changes.hpp); the page reads them before
+// the call returns.
+void paint_cells(const std::vector<std::uint16_t>& words);
 
 // The next event, waiting for one at most `milliseconds` (for ever when negative): the page has
 // its turn meanwhile. An event already waiting comes at once.

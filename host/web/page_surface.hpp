@@ -1,21 +1,22 @@
 #pragma once
-// The grid shown in the page's terminal widget: the shared renderer's bytes, one write per picture.
+// The grid shown by the page's cell painter: each picture's changed cells and the cursor, handed
+// over in one call (host/web/pure/cell_changes.hpp says how). The terminal renderer's bytes are for
+// terminals; the page paints the cells itself.
 
 #include "host/platform.hpp"
-#include "host/terminal/screen_renderer.hpp"
+#include "host/web/pure/cell_changes.hpp"
 
 namespace host {
 
 class PageSurface final : public Surface {
  public:
-  PageSurface();
   bool draw(const console::ConsoleState& state) override;
   void forget_contents() override;
-  // The widget keeps its 80×25 cells at every window size (the page scales the font).
+  // The page keeps its 80×25 cells at every size of its window (it scales the cells).
   void take_new_size() override {}
 
  private:
-  ScreenRenderer renderer_;
+  CellChanges changes_;
 };
 
 }  // namespace host

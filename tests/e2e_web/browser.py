@@ -31,15 +31,14 @@ def find_program(setting, names):
     sys.exit(f"e2e_web: none of {', '.join(names)} on PATH; set {setting}")
 
 
-def chromium_arguments(user_data_dir, window_size=(1280, 900)):
+def chromium_arguments(user_data_dir, window_size=(1280, 900), scale=1):
     """The switches of a quiet, headless Chromium that asks nothing of the network on its own."""
     arguments = [
         "--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
         "--disable-background-networking", "--disable-component-update", "--disable-sync",
         "--disable-default-apps", "--disable-extensions", "--no-default-browser-check",
         f"--user-data-dir={user_data_dir}", f"--window-size={window_size[0]},{window_size[1]}",
-        # WebGL in software, so that the widget draws its own block and line glyphs here too.
-        "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
+        f"--force-device-scale-factor={scale}",
         # Containers often give /dev/shm only a few megabytes, too few for Chromium's shared memory.
         "--disable-dev-shm-usage",
     ]
@@ -74,14 +73,15 @@ class Site:
 
 
 class Browser:
-    """One headless Chromium with a fresh profile, downloading into its own directory."""
+    """One headless Chromium with a fresh profile, downloading into its own directory; `scale` device
+    pixels to a CSS pixel."""
 
-    def __init__(self, window_size=(1280, 900)):
+    def __init__(self, window_size=(1280, 900), scale=1):
         self.profile = tempfile.mkdtemp(prefix="zorbl-chromium-")
         self.downloads = tempfile.mkdtemp(prefix="zorbl-downloads-")
         options = webdriver.ChromeOptions()
         options.binary_location = find_program("ZORBL_CHROMIUM", ["chromium", "chromium-browser", "google-chrome"])
-        for argument in chromium_arguments(self.profile, window_size):
+        for argument in chromium_arguments(self.profile, window_size, scale):
             options.add_argument(argument)
         options.add_experimental_option("prefs", {
             "download.default_directory": self.downloads,
@@ -112,7 +112,7 @@ class Browser:
             ".then(done, (error) => done({error: String(error)}));", *arguments)
 
     def keys(self, *keys):
-        """Real key presses, in order, to the focused element (the widget)."""
+        """Real key presses, in order, to the focused element (the screen)."""
         ActionChains(self.driver).send_keys(*keys).perform()
 
     def chord(self, modifiers, key):

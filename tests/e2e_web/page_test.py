@@ -1,5 +1,5 @@
 """The web page end to end in a real headless Chromium, typed on with real key events: the menu cell
-for cell as the widget holds it, each setting's byte in a file of the Origin Private File System
+for cell as the painter's grid holds it, each setting's byte in a file of the Origin Private File System
 (the same kind of handle as a folder the player picks), a refused value, `%` with its report, a
 folder in place of the file, the exit screen running and ended by a key, Escape at once, F-keys and
 Home/End at a prompt, pasted text, and the downloaded copy of the page that has no folder access.
@@ -148,7 +148,7 @@ class MenuAndSettings(PageTest):
                 self.assertEqual(cell["foreground"], LIGHT_GREY, where)
             self.assertEqual(cell["background"], BLACK, where)
             self.assertFalse(cell["blink"], where)
-        # The rows' text for screen readers, brought up to date when the widget draws the picture.
+        # The rows' text for screen readers, brought up to date shortly after the picture.
         tree = self.browser.wait_for(lambda: (lambda text: text if MENU_PROMPT in text else None)(
             self.browser.run("return document.querySelector('.screen-rows[role=list]').textContent")),
             "the menu in the accessibility tree")
@@ -310,24 +310,112 @@ class ExitScreen(PageTest):
         self.assertEqual([row[1:79] for row in self.rows()[1:21]], [row[1:79] for row in logo])
 
 
-class Blink(PageTest):
-    """The widget keeps the blink attribute but draws it steady: the page blinks those cells itself.
-    (The editor's own screens have no blinking text, so the bytes are written to the widget here.)"""
+class Painter(PageTest):
+    """The painter's canvas, read back pixel by pixel: blinking cells, and the line and block
+    characters joined across cells at device scales 1 and 2. (The editor's own screens have no
+    blinking text, so the cells are handed to the painter here as the program hands them.)"""
 
-    def test_blinking_cells_are_hidden_and_shown_in_turn(self):
-        self.browser.run("zorblPage.writeTerminal(new TextEncoder().encode("
-                         "'\\x1b[25;1H\\x1b[5;38;2;255;255;255;48;2;0;0;170mBLINK\\x1b[0m'))")
-        phases = set()
+    PIXEL = """
+        const [x, y] = args;
+        const canvas = document.getElementById('screen');
+        const [r, g, b] = canvas.getContext('2d').getImageData(x, y, 1, 1).data;
+        return (r << 16) | (g << 8) | b;"""
+
+    def paint(self, cells):
+        """Hands the painter cells as (row, column, glyph, attribute), the cursor hidden, and waits
+        for the next frame to have painted them."""
+        words = [0, 1, 1]
+        for row, column, glyph, attribute in cells:
+            words += [(row - 1) * 80 + column - 1, ord(glyph), attribute]
+        self.browser.run_async("""
+            zorblPage.paintCells(Uint16Array.from(args[0]));
+            await new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
+            return 1;""", words)
+
+    def cell_box(self, row, column):
+        """The cell's device pixels: left, top, right, bottom (exclusive)."""
+        return self.browser.run("""
+            const p = zorblPage.painter, [row, column] = arguments;
+            return [p.columnEdges[column - 1], p.rowEdges[row - 1], p.columnEdges[column], p.rowEdges[row]];""",
+            row, column)
+
+    def pixel(self, x, y):
+        return self.browser.run("const args = arguments;" + self.PIXEL, x, y)
+
+    def test_a_blinking_cell_shows_its_glyph_and_its_background_in_turn(self):
+        # A white full block on blue, blinking.
+        self.paint([(25, 1, "\u2588", 0x9F)])
+        left, top, right, bottom = self.cell_box(25, 1)
+        seen = set()
         deadline = time.monotonic() + 10
-        while len(phases) < 2 and time.monotonic() < deadline:
-            phases.add(self.browser.run("""
-                const shown = zorblPage.blinkDecorations.map(({decoration}) => ({
-                  x: decoration.options.x, width: decoration.options.width,
-                  colour: decoration.options.foregroundColor}));
-                return JSON.stringify(shown);"""))
+        while len(seen) < 2 and time.monotonic() < deadline:
+            seen.add(self.pixel((left + right) // 2, (top + bottom) // 2))
             time.sleep(0.05)
-        # Off: the five cells drawn in their background's blue; on: as they are.
-        self.assertEqual(phases, {"[]", '[{"x":0,"width":5,"colour":"#0000aa"}]'})
+        self.assertEqual(seen, {0xFFFFFF, 0x0000AA})
+
+    def test_lines_and_blocks_join_from_cell_to_cell_at_device_scales_1_and_2(self):
+        at_scale_2 = Browser(scale=2)
+        try:
+            for scale, browser in ((1, self.browser), (2, at_scale_2)):
+                with self.subTest(scale=scale):
+                    self.browser = browser
+                    browser.driver.get(self.site.url)
+                    browser.wait_for(lambda: browser.run(
+                        "const c = document.getElementById('screen');"
+                        "return c.width >= arguments[0] * c.clientWidth - 2;", scale), "the canvas at the scale")
+                    # Row 3: a double horizontal line over columns 2-6; row 5: full blocks over
+                    # columns 2-6; column 10: a single vertical line over rows 2-6, all white on black.
+                    self.paint([(3, c, "\u2550", 0x0F) for c in range(2, 7)] +
+                               [(5, c, "\u2588", 0x0F) for c in range(2, 7)] +
+                               [(r, 10, "\u2502", 0x0F) for r in range(2, 7)])
+                    # Along each line, every pixel from the first cell's left edge to the last one's
+                    # right edge is lit: no seam between cells.
+                    left, top, _, bottom = self.cell_box(3, 2)
+                    right = self.cell_box(3, 6)[2]
+                    lit_rows = self.browser.run("""
+                        const [left, top, right, bottom] = arguments;
+                        const data = document.getElementById('screen').getContext('2d')
+                          .getImageData(left, top, right - left, bottom - top).data;
+                        const lit = [];
+                        for (let y = 0; y < bottom - top; y++) {
+                          let all = true;
+                          for (let x = 0; x < right - left; x++) if (data[(y * (right - left) + x) * 4] !== 255) all = false;
+                          if (all) lit.push(y);
+                        }
+                        return lit;""", left, top, right, bottom)
+                    # Two lines, each a whole number of pixels thick, with a gap between them.
+                    self.assertGreaterEqual(len(lit_rows), 2)
+                    self.assertNotEqual(lit_rows[-1] - lit_rows[0] + 1, len(lit_rows), lit_rows)
+                    block_left, block_top, _, _ = self.cell_box(5, 2)
+                    _, _, block_right, block_bottom = self.cell_box(5, 6)
+                    unlit = self.browser.run("""
+                        const [left, top, right, bottom] = arguments;
+                        const data = document.getElementById('screen').getContext('2d')
+                          .getImageData(left, top, right - left, bottom - top).data;
+                        let unlit = 0;
+                        for (let i = 0; i < data.length; i += 4) if (data[i] !== 255) unlit++;
+                        return unlit;""", block_left, block_top, block_right, block_bottom)
+                    self.assertEqual(unlit, 0, "the blocks fill their cells whole")
+                    line_left, line_top, line_right, _ = self.cell_box(2, 10)
+                    line_bottom = self.cell_box(6, 10)[3]
+                    lit_columns = self.browser.run("""
+                        const [left, top, right, bottom] = arguments;
+                        const data = document.getElementById('screen').getContext('2d')
+                          .getImageData(left, top, right - left, bottom - top).data;
+                        const lit = [];
+                        for (let x = 0; x < right - left; x++) {
+                          let all = true;
+                          for (let y = 0; y < bottom - top; y++) if (data[(y * (right - left) + x) * 4] !== 255) all = false;
+                          if (all) lit.push(x);
+                        }
+                        return lit;""", line_left, line_top, line_right, line_bottom)
+                    # One line, a PC dot thick (a whole number of pixels, more at scale 2), unbroken
+                    # over the five rows.
+                    self.assertGreaterEqual(len(lit_columns), scale)
+                    self.assertEqual(lit_columns, list(range(lit_columns[0], lit_columns[0] + len(lit_columns))))
+        finally:
+            self.browser = type(self).browser
+            at_scale_2.close()
 
 
 class NoFolderAccess(PageTest):

@@ -1,29 +1,16 @@
-// The page around zorbl-edit: the terminal widget that shows its screen, the keyboard, the game's
+// The page around zorbl-edit: the cell painter that shows its screen, the keyboard, the game's
 // folder (or its one file), and the calls through which the program reaches them
 // (host/web/page_bridge.cpp). The program runs on the page's own thread; each call that waits hands
 // the thread back to the browser until its answer comes.
 
-import { Terminal } from './xterm/xterm.js';
-import { WebglAddon } from './xterm/addon-webgl.js';
+import { CellPainter, rows } from './cell-painter.js';
 import createZorblEdit from './zorbl-edit.js';
-
-const columns = 80;
-const rows = 25;
-
-// The VGA palette in the order of the ANSI colours (black, red, green, brown, blue, magenta, cyan,
-// light grey, then the bright ones); the program sends the exact colours as 24-bit ones anyway.
-const vgaTheme = {
-  background: '#000000', foreground: '#aaaaaa', cursor: '#aaaaaa', cursorAccent: '#000000',
-  black: '#000000', red: '#aa0000', green: '#00aa00', yellow: '#aa5500',
-  blue: '#0000aa', magenta: '#aa00aa', cyan: '#00aaaa', white: '#aaaaaa',
-  brightBlack: '#555555', brightRed: '#ff5555', brightGreen: '#55ff55', brightYellow: '#ffff55',
-  brightBlue: '#5555ff', brightMagenta: '#ff55ff', brightCyan: '#55ffff', brightWhite: '#ffffff',
-};
 
 const encoder = new TextEncoder();
 
-// Blinking text as the PC's text mode shows it: 16 refreshes of a 60 Hz screen on, 16 off.
-const blinkPhase = 267;
+// The rows' text for screen readers follows the picture at most this often: the exit screen's
+// stars change two rows sixty times a second, which no one can listen to.
+const rowsTextPause = 250;
 
 // The game's folder that the player opened, or the Origin Private File System, which gives the same
 // handles without a picker. Names are found as the desktop finds them: as spelled, else the one
@@ -160,52 +147,42 @@ class Page {
     this.element = (id) => document.getElementById(id);
   }
 
-  // The widget: 80×25 cells, no scrollback, its own drawing of the block and line glyphs (WebGL),
-  // the rows' text in the accessibility tree for screen readers (showRowsText).
-  showTerminal() {
-    this.terminal = new Terminal({
-      cols: columns, rows, scrollback: 0, allowProposedApi: true, screenReaderMode: false,
-      disableStdin: true, customGlyphs: true, drawBoldTextInBrightColors: false,
-      minimumContrastRatio: 1, cursorBlink: true, cursorStyle: 'underline', cursorInactiveStyle: 'none',
-      fontFamily: '"DejaVu Sans Mono", "Cascadia Mono", Consolas, Menlo, "Liberation Mono", monospace',
-      fontSize: 16, lineHeight: 1, letterSpacing: 0, theme: vgaTheme,
-    });
-    // The page reads the KeyboardEvents itself; the widget sends nothing of its own.
-    this.terminal.attachCustomKeyEventHandler(() => false);
-    const screen = this.element('screen');
-    this.terminal.open(screen);
-    this.renderer = 'dom';
-    // ?renderer=dom draws with the DOM renderer and the font's own block and line glyphs, for a
-    // browser whose WebGL is slow or broken.
-    const wanted = new URLSearchParams(window.location.search).get('renderer');
-    if (wanted !== 'dom') try {
-      const webgl = new WebglAddon();
-      webgl.onContextLoss(() => { webgl.dispose(); this.renderer = 'dom'; });
-      this.terminal.loadAddon(webgl);
-      this.renderer = 'webgl';
+  // The screen: the painter on the page's canvas, which the style sheet sizes to the space below
+  // the bar (every change of that space resizes it, and the painter follows at device pixels).
+  showScreen() {
+    const canvas = this.element('screen');
+    this.canvas = canvas;
+    this.painter = new CellPainter(canvas);
+    const fit = (entry) => {
+      const device = entry && entry.devicePixelContentBoxSize && entry.devicePixelContentBoxSize[0];
+      // The device box is exact, but some emulations of another scale leave it at the old one.
+      const exact = device && Math.abs(device.inlineSize - entry.contentRect.width * devicePixelRatio) < 2;
+      if (exact) this.painter.resize(device.inlineSize, device.blockSize);
+      else this.painter.resize(canvas.clientWidth * devicePixelRatio, canvas.clientHeight * devicePixelRatio);
+    };
+    const observer = new ResizeObserver((entries) => fit(entries[entries.length - 1]));
+    try {
+      // Its device pixels change with the zoom and the screen too, where the browser reports them.
+      observer.observe(canvas, { box: 'device-pixel-content-box' });
     } catch (error) {
-      console.log(`zorbl-edit: drawing with the DOM renderer (${error.message})`);
+      observer.observe(canvas);
     }
-    screen.addEventListener('keydown', (event) => this.onKey(event), true);
-    screen.addEventListener('paste', (event) => this.onPaste(event), true);
-    window.addEventListener('resize', () => this.fit());
-    this.fit();
-    this.showRowsText(screen);
-    this.blinkOff = false;
-    this.blinkDecorations = [];
-    this.blinkSeen = true;  // whether the cells may hold blinking text: looked at after every write
-    setInterval(() => this.blink(), blinkPhase);
+    // Where it does not, a change of the device scale is watched for itself.
+    const watchScale = () => {
+      matchMedia(`(resolution: ${devicePixelRatio}dppx)`).addEventListener('change', () => {
+        fit(null);
+        watchScale();
+      }, { once: true });
+    };
+    watchScale();
+    canvas.addEventListener('keydown', (event) => this.onKey(event), true);
+    canvas.addEventListener('paste', (event) => this.onPaste(event), true);
+    this.showRowsText();
   }
 
-  // The rows' text for screen readers, one list item a row, brought up to date each time the widget
-  // draws (at most once an animation frame, never while the page is hidden), and only the rows whose
-  // text changed. The widget's own screen-reader mode measures every row it refreshes, a forced
-  // layout each, which cost the exit screen more than all the rest of its frame.
-  showRowsText(screen) {
-    const list = document.createElement('div');
-    list.className = 'screen-rows';
-    list.setAttribute('role', 'list');
-    list.setAttribute('aria-label', 'The editor\'s screen as text');
+  // The rows' text for screen readers, one list item a row, only the rows whose text changed.
+  showRowsText() {
+    const list = this.element('screen-rows');
     const items = [];
     for (let y = 0; y < rows; y++) {
       const item = document.createElement('div');
@@ -214,73 +191,23 @@ class Page {
       list.appendChild(item);
       items.push({ item, text: '' });
     }
-    screen.appendChild(list);
-    this.terminal.onRender(({ start, end }) => {
-      const buffer = this.terminal.buffer.active;
-      for (let y = start; y <= end; y++) {
-        const text = buffer.getLine(buffer.viewportY + y).translateToString(true);
+    const pending = new Set();
+    let timer = null;
+    const update = () => {
+      timer = null;
+      for (const y of pending) {
+        const text = this.painter.rowText(y).trimEnd();
         if (text === items[y].text) continue;
         items[y].text = text;
         // An empty row keeps a character, so that a screen reader still reads it as a row.
         items[y].item.textContent = text || '\u00a0';
       }
+      pending.clear();
+    };
+    this.painter.onChange((changed) => {
+      for (const y of changed) pending.add(y);
+      if (pending.size && timer === null) timer = setTimeout(update, rowsTextPause);
     });
-  }
-
-  // The widget keeps the blink attribute but draws it steady: in the off phase each run of blinking
-  // cells is drawn in its own background colour (a decoration over it), in the on phase as it is.
-  blink() {
-    this.blinkOff = !this.blinkOff;
-    this.showBlink();
-  }
-
-  showBlink() {
-    for (const { marker, decoration } of this.blinkDecorations) {
-      decoration.dispose();
-      marker.dispose();
-    }
-    this.blinkDecorations = [];
-    if (!this.blinkOff || !this.blinkSeen) return;
-    const buffer = this.terminal.buffer.active;
-    const backgroundOf = (cell) => (cell.isBgRGB() ? cell.getBgColor() : 0);
-    let any = false;
-    for (let y = 0; y < rows; y++) {
-      const line = buffer.getLine(buffer.baseY + y);
-      for (let x = 0; x < columns;) {
-        const cell = line.getCell(x);
-        if (!cell.isBlink()) { x++; continue; }
-        any = true;
-        const background = backgroundOf(cell);
-        let end = x + 1;
-        while (end < columns && line.getCell(end).isBlink() && backgroundOf(line.getCell(end)) === background) end++;
-        const marker = this.terminal.registerMarker(y - buffer.cursorY);
-        const decoration = this.terminal.registerDecoration({
-          marker, x, width: end - x, layer: 'top',
-          foregroundColor: `#${background.toString(16).padStart(6, '0')}`,
-        });
-        if (decoration) this.blinkDecorations.push({ marker, decoration });
-        else marker.dispose();
-        x = end;
-      }
-    }
-    // Until the next write, there is nothing to look for again.
-    this.blinkSeen = any;
-  }
-
-  // The largest font at which the whole grid fits the space below the bar: the grid keeps the
-  // proportions of its cells at every size.
-  fit() {
-    const main = document.querySelector('main');
-    const screen = this.terminal.element.querySelector('.xterm-screen');
-    for (let round = 0; round < 3; round++) {
-      const size = this.terminal.options.fontSize;
-      const box = screen.getBoundingClientRect();
-      if (box.width === 0 || box.height === 0) return;
-      const scale = Math.min(main.clientWidth / box.width, main.clientHeight / box.height);
-      const wanted = Math.max(6, Math.floor(size * scale * 0.98));
-      if (wanted === size) return;
-      this.terminal.options.fontSize = wanted;
-    }
   }
 
   onKey(event) {
@@ -310,12 +237,7 @@ class Page {
   }
 
   // The calls of the program (host/web/page_bridge.cpp).
-  writeTerminal(bytes) {
-    this.terminal.write(bytes, () => {
-      this.blinkSeen = true;
-      if (this.blinkOff) this.showBlink();
-    });
-  }
+  paintCells(words) { this.painter.take(words); }
 
   takeEvent() {
     const event = this.events.shift();
@@ -346,7 +268,7 @@ class Page {
     this.running = true;
     this.runs++;
     this.element('start-again').hidden = true;
-    this.terminal.focus();
+    this.canvas.focus();
   }
 
   runEnded(status) {
@@ -409,7 +331,7 @@ class Page {
     this.element('save-file').hidden = !(files instanceof MemoryFile);
     this.setStatus(files.describe());
     if (!this.running) this.askStart();
-    else this.terminal.focus();
+    else this.canvas.focus();
   }
 
   openFolder(folder, label = folder.name || 'the page\'s own storage') {
@@ -456,27 +378,18 @@ class Page {
 
   setStatus(text) { this.element('status').textContent = text; }
 
-  // What tests read from the widget: each row's text, and a cell's character and colours.
+  // What tests read from the painter's grid: each row's text, a cell's glyph and colours, the cursor.
   screenRows() {
-    const buffer = this.terminal.buffer.active;
     const lines = [];
-    for (let y = 0; y < rows; y++) lines.push(buffer.getLine(y).translateToString(false));
+    for (let y = 0; y < rows; y++) lines.push(this.painter.rowText(y));
     return lines;
   }
 
-  cellAt(row, column) {
-    const cell = this.terminal.buffer.active.getLine(row - 1).getCell(column - 1);
-    return {
-      glyph: cell.getChars() || ' ',
-      foreground: cell.isFgRGB() ? cell.getFgColor() : -1,
-      background: cell.isBgRGB() ? cell.getBgColor() : (cell.isBgDefault() ? 0 : -1),
-      blink: cell.isBlink() !== 0,
-    };
-  }
+  cellAt(row, column) { return this.painter.cellAt(row, column); }
 
   cursor() {
-    const buffer = this.terminal.buffer.active;
-    return { row: buffer.cursorY + 1, column: buffer.cursorX + 1, style: this.terminal.options.cursorStyle };
+    const { shape, row, column } = this.painter.cursor;
+    return { row, column, style: ['hidden', 'underline', 'half-block'][shape] };
   }
 
   wire() {
@@ -502,6 +415,6 @@ class Page {
 
 const page = new Page();
 window.zorblPage = page;
-page.showTerminal();
+page.showScreen();
 page.wire();
 createZorblEdit({ page }).then(() => { page.ready = true; });

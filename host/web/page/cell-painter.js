@@ -1,0 +1,192 @@
+// The program's 80×25 grid on a canvas: the page keeps the cells the program hands over (each
+// one's glyph and PC attribute) and paints only the ones that changed, on the next animation frame,
+// at the canvas's own device pixels. Lines, blocks and shades are drawn as shapes
+// (box-glyphs.js); every other glyph comes from a monospace font.
+
+import { drawShape, isShape } from './box-glyphs.js';
+
+export const columns = 80;
+export const rows = 25;
+const cellCount = columns * rows;
+
+// The VGA palette, in the PC's order of colours (6 is brown, not dark yellow).
+export const palette = [
+  0x000000, 0x0000aa, 0x00aa00, 0x00aaaa, 0xaa0000, 0xaa00aa, 0xaa5500, 0xaaaaaa,
+  0x555555, 0x5555ff, 0x55ff55, 0x55ffff, 0xff5555, 0xff55ff, 0xffff55, 0xffffff,
+];
+const paletteStyles = palette.map((rgb) => `#${rgb.toString(16).padStart(6, '0')}`);
+
+// The PC's text mode blinks at the pace of its 60 Hz retrace: the cursor 8 refreshes on, 8 off;
+// blinking characters 16 on, 16 off.
+const cursorPhase = 133;
+
+const cursorHidden = 0;
+const cursorHalfBlock = 2;
+
+const fontFamily = '"DejaVu Sans Mono", "Cascadia Mono", Consolas, Menlo, "Liberation Mono", monospace';
+
+export class CellPainter {
+  constructor(canvas) {
+    this.canvas = canvas;
+    this.context = canvas.getContext('2d', { alpha: false });
+    this.glyphs = new Uint16Array(cellCount).fill(0x20);
+    this.attributes = new Uint8Array(cellCount).fill(0x07);
+    this.dirty = new Uint8Array(cellCount);
+    this.dirtyList = [];
+    this.blinking = 0;  // how many cells blink: the phases repaint them only when there are any
+    this.cursor = { shape: cursorHidden, row: 1, column: 1 };
+    this.blinkOn = true;
+    this.cursorOn = true;
+    this.phases = 0;
+    this.frameAsked = false;
+    this.listeners = [];
+    this.columnEdges = new Int32Array(columns + 1);
+    this.rowEdges = new Int32Array(rows + 1);
+    this.resize(canvas.clientWidth * devicePixelRatio, canvas.clientHeight * devicePixelRatio);
+    setInterval(() => this.nextPhase(), cursorPhase);
+  }
+
+  // Calls `listener(changedRows)` after each picture the program handed over.
+  onChange(listener) { this.listeners.push(listener); }
+
+  // One picture's changes from the program (host/web/cell_changes.hpp): the cursor, then a place,
+  // a glyph and an attribute for each changed cell.
+  take(words) {
+    const changedRows = new Set();
+    this.moveCursor(words[0], words[1], words[2]);
+    for (let at = 3; at + 2 < words.length; at += 3) {
+      const place = words[at];
+      const attribute = words[at + 2];
+      this.blinking += (attribute >> 7) - (this.attributes[place] >> 7);
+      this.glyphs[place] = words[at + 1];
+      this.attributes[place] = attribute;
+      this.mark(place);
+      changedRows.add(Math.floor(place / columns));
+    }
+    for (const listener of this.listeners) listener(changedRows);
+  }
+
+  moveCursor(shape, row, column) {
+    const before = this.cursor;
+    if (before.shape === shape && before.row === row && before.column === column) return;
+    if (before.shape !== cursorHidden) this.mark((before.row - 1) * columns + before.column - 1);
+    this.cursor = { shape, row, column };
+    // A cursor that moves is shown at once, as the PC's is, and its blinking starts anew.
+    this.cursorOn = true;
+    if (shape !== cursorHidden) this.mark((row - 1) * columns + column - 1);
+  }
+
+  mark(place) {
+    if (!this.dirty[place]) {
+      this.dirty[place] = 1;
+      this.dirtyList.push(place);
+    }
+    if (!this.frameAsked) {
+      this.frameAsked = true;
+      requestAnimationFrame(() => this.paint());
+    }
+  }
+
+  nextPhase() {
+    this.phases++;
+    const { shape, row, column } = this.cursor;
+    if (shape !== cursorHidden) {
+      this.cursorOn = !this.cursorOn;
+      this.mark((row - 1) * columns + column - 1);
+    }
+    if (this.phases % 2 !== 0) return;
+    this.blinkOn = !this.blinkOn;
+    if (this.blinking === 0) return;
+    for (let place = 0; place < cellCount; place++) {
+      if (this.attributes[place] & 0x80) this.mark(place);
+    }
+  }
+
+  // The canvas at `width`×`height` device pixels: the cells' edges fall on whole pixels, each
+  // column's and row's the same all along, and the glyphs' font fills the cell's height.
+  resize(width, height) {
+    width = Math.max(columns, Math.round(width));
+    height = Math.max(rows, Math.round(height));
+    if (width !== this.canvas.width) this.canvas.width = width;
+    if (height !== this.canvas.height) this.canvas.height = height;
+    for (let x = 0; x <= columns; x++) this.columnEdges[x] = Math.round(x * width / columns);
+    for (let y = 0; y <= rows; y++) this.rowEdges[y] = Math.round(y * height / rows);
+    const cellWidth = width / columns;
+    const cellHeight = height / rows;
+    const context = this.context;
+    context.font = `100px ${fontFamily}`;
+    const advance = context.measureText('M').width / 100 || 0.6;
+    const size = Math.max(4, Math.floor(Math.min(cellHeight * 0.92, cellWidth / advance)));
+    context.font = `${size}px ${fontFamily}`;
+    context.textAlign = 'center';
+    context.textBaseline = 'middle';
+    for (let place = 0; place < cellCount; place++) this.mark(place);
+  }
+
+  paint() {
+    this.frameAsked = false;
+    const list = this.dirtyList;
+    this.dirtyList = [];
+    for (const place of list) {
+      this.dirty[place] = 0;
+      this.paintCell(place);
+    }
+  }
+
+  paintCell(place) {
+    const context = this.context;
+    const column = place % columns;
+    const row = (place - column) / columns;
+    const x0 = this.columnEdges[column];
+    const x1 = this.columnEdges[column + 1];
+    const y0 = this.rowEdges[row];
+    const y1 = this.rowEdges[row + 1];
+    const attribute = this.attributes[place];
+    const background = (attribute >> 4) & 0x07;
+    // A blinking character's off phase shows its background alone.
+    const foreground = (attribute & 0x80) && !this.blinkOn ? background : attribute & 0x0f;
+    context.fillStyle = paletteStyles[background];
+    context.fillRect(x0, y0, x1 - x0, y1 - y0);
+    const glyph = this.glyphs[place];
+    if (foreground !== background && glyph !== 0x20 && glyph !== 0xa0) {
+      context.fillStyle = paletteStyles[foreground];
+      if (isShape(glyph)) {
+        drawShape(context, glyph, x0, y0, x1, y1);
+      } else {
+        // A glyph wider than the font's cell stays inside its own.
+        context.save();
+        context.beginPath();
+        context.rect(x0, y0, x1 - x0, y1 - y0);
+        context.clip();
+        context.fillText(String.fromCharCode(glyph), (x0 + x1) / 2, (y0 + y1) / 2 + (y1 - y0) * 0.04);
+        context.restore();
+      }
+    }
+    const cursor = this.cursor;
+    if (cursor.shape !== cursorHidden && this.cursorOn &&
+        place === (cursor.row - 1) * columns + cursor.column - 1) {
+      // The PC's cursor takes the foreground of its cell: an underline of its last two scan lines
+      // of 16, or in insert mode the lower half.
+      const height = y1 - y0;
+      const top = y0 + Math.round(height * (cursor.shape === cursorHalfBlock ? 8 : 14) / 16);
+      context.fillStyle = paletteStyles[attribute & 0x0f];
+      context.fillRect(x0, top, x1 - x0, y1 - top);
+    }
+  }
+
+  // What the grid holds, for screen readers and tests: a row's text, and a cell as it is painted.
+  rowText(row) {
+    return String.fromCharCode(...this.glyphs.subarray(row * columns, (row + 1) * columns));
+  }
+
+  cellAt(row, column) {
+    const place = (row - 1) * columns + column - 1;
+    const attribute = this.attributes[place];
+    return {
+      glyph: String.fromCharCode(this.glyphs[place]),
+      foreground: palette[attribute & 0x0f],
+      background: palette[(attribute >> 4) & 0x07],
+      blink: (attribute & 0x80) !== 0,
+    };
+  }
+}
