@@ -111,15 +111,15 @@ export class CellPainter {
     if (height !== this.canvas.height) this.canvas.height = height;
     for (let x = 0; x <= columns; x++) this.columnEdges[x] = Math.round(x * width / columns);
     for (let y = 0; y <= rows; y++) this.rowEdges[y] = Math.round(y * height / rows);
-    const cellWidth = width / columns;
-    const cellHeight = height / rows;
+    // The widest column and the tallest row: the glyphs' sprites are cut to each cell's own size.
+    this.cellWidth = Math.ceil(width / columns);
+    this.cellHeight = Math.ceil(height / rows);
     const context = this.context;
     context.font = `100px ${fontFamily}`;
     const advance = context.measureText('M').width / 100 || 0.6;
-    const size = Math.max(4, Math.floor(Math.min(cellHeight * 0.92, cellWidth / advance)));
-    context.font = `${size}px ${fontFamily}`;
-    context.textAlign = 'center';
-    context.textBaseline = 'middle';
+    const size = Math.max(4, Math.floor(Math.min(height / rows * 0.92, width / columns / advance)));
+    this.font = `${size}px ${fontFamily}`;
+    this.sprites = new Map();
     for (let place = 0; place < cellCount; place++) this.mark(place);
   }
 
@@ -153,13 +153,8 @@ export class CellPainter {
       if (isShape(glyph)) {
         drawShape(context, glyph, x0, y0, x1, y1);
       } else {
-        // A glyph wider than the font's cell stays inside its own.
-        context.save();
-        context.beginPath();
-        context.rect(x0, y0, x1 - x0, y1 - y0);
-        context.clip();
-        context.fillText(String.fromCharCode(glyph), (x0 + x1) / 2, (y0 + y1) / 2 + (y1 - y0) * 0.04);
-        context.restore();
+        const sprite = this.sprite(glyph, foreground);
+        context.drawImage(sprite, 0, 0, x1 - x0, y1 - y0, x0, y0, x1 - x0, y1 - y0);
       }
     }
     const cursor = this.cursor;
@@ -172,6 +167,25 @@ export class CellPainter {
       context.fillStyle = paletteStyles[attribute & 0x0f];
       context.fillRect(x0, top, x1 - x0, y1 - top);
     }
+  }
+
+  // The glyph in the colour, drawn from the font once for each size of the cells: a glyph wider
+  // than the font's cell stays inside its own.
+  sprite(glyph, colour) {
+    const key = glyph * 16 + colour;
+    let sprite = this.sprites.get(key);
+    if (sprite) return sprite;
+    sprite = document.createElement('canvas');
+    sprite.width = this.cellWidth;
+    sprite.height = this.cellHeight;
+    const context = sprite.getContext('2d');
+    context.font = this.font;
+    context.textAlign = 'center';
+    context.textBaseline = 'middle';
+    context.fillStyle = paletteStyles[colour];
+    context.fillText(String.fromCharCode(glyph), this.cellWidth / 2, this.cellHeight * 0.54);
+    this.sprites.set(key, sprite);
+    return sprite;
   }
 
   // What the grid holds, for screen readers and tests: a row's text, and a cell as it is painted.
