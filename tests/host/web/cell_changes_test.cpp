@@ -22,7 +22,8 @@ struct ChangedCell {
 
 std::vector<ChangedCell> cells_of(const std::vector<std::uint16_t>& changes) {
   std::vector<ChangedCell> cells;
-  for (std::size_t at = words::cursor_words; at + words::words_per_cell <= changes.size(); at += words::words_per_cell) {
+  for (std::size_t at = words::cursor_words; at + words::words_per_cell <= changes.size();
+       at += words::words_per_cell) {
     cells.push_back({changes[at], changes[at + 1], static_cast<std::uint8_t>(changes[at + 2])});
   }
   return cells;
