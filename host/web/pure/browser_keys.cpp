@@ -152,8 +152,8 @@ std::optional<console::Keystroke> pc_keystroke(const BrowserKeyEvent& event) {
   if (const int number = function_key_number(event.key)) return pc_key::function(number).with(modifiers);
   // The keypad with Num Lock on (a digit or an operator) and its Enter, by place; with Num Lock off
   // its keys come named as the grey keys are, below.
-  const bool keypad_character = single_character(event.key).has_value() || event.key == "Enter";
-  if (keypad_character) {
+  const std::optional<char32_t> character = single_character(event.key);
+  if (character || event.key == "Enter") {
     if (const NamedKey* place = find_in(keypad_places, event.code, &NamedKey::name)) {
       return keystroke_of_key_code(place->key_code, modifiers);
     }
@@ -162,7 +162,6 @@ std::optional<console::Keystroke> pc_keystroke(const BrowserKeyEvent& event) {
     return keystroke_of_key_code(named->key_code, modifiers);
   }
 
-  const std::optional<char32_t> character = single_character(event.key);
   const bool ctrl_or_alt = plain.ctrl || plain.alt;
   // Ctrl and Alt combinations of the main block by the key's place; on an unknown place, by the
   // character the layout gives (a key of a layout the US one has no place for).

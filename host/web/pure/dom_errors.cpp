@@ -32,11 +32,9 @@ constexpr DomRefusal dom_refusals[] = {
 console::FileRefusal refusal_of_dom_exception(std::string_view name, FileCall call) {
   if (name.empty()) return FileRefusal::none;
   if (name == "NotFoundError") {
-    // Opening a name that is not there lets it be created; any other call that meets no entry
-    // has lost the folder (it was moved or deleted) or the file under an open handle.
-    if (call == FileCall::open) return FileRefusal::not_found;
-    if (call == FileCall::create) return FileRefusal::path_not_found;
-    return FileRefusal::not_found;
+    // Opening a name that is not there lets it be created; a creation that meets no entry has lost
+    // the folder (it was moved or deleted), and a read or write the file under its open handle.
+    return call == FileCall::create ? FileRefusal::path_not_found : FileRefusal::not_found;
   }
   for (const DomRefusal& entry : dom_refusals) {
     if (entry.name == name) return entry.refusal;
