@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/text.hpp"
+#include "console/other_spelling.hpp"
 
 namespace host {
 
@@ -173,9 +173,8 @@ console::FileHost::OpenResult open_regular(int directory, const std::string& nam
   return {file.release(), FileRefusal::none};
 }
 
-// The entry of the directory whose name matches `wanted` without regard to the case of the letters
-// A to Z, other than `wanted` itself. Of several, the first in byte order (capitals before small
-// letters), so that the choice never depends on the order in which the directory lists them.
+// The entry of the directory that stands for `wanted`, missing as spelled: the same rule as every
+// host's (console::other_spelling).
 std::optional<std::string> entry_matching_without_case(int directory, const std::string& wanted) {
   const int listing_fd = ::fcntl(directory, F_DUPFD_CLOEXEC, 0);  // the listing takes this one over
   if (listing_fd < 0) return std::nullopt;
@@ -184,14 +183,10 @@ std::optional<std::string> entry_matching_without_case(int directory, const std:
     ::close(listing_fd);
     return std::nullopt;
   }
-  std::optional<std::string> chosen;
-  while (const dirent* entry = ::readdir(listing)) {
-    const std::string_view name = entry->d_name;
-    if (name != wanted && console::equal_ignoring_case(name, wanted) && (!chosen || name < *chosen))
-      chosen = std::string(name);
-  }
+  std::vector<std::string> entries;
+  while (const dirent* entry = ::readdir(listing)) entries.emplace_back(entry->d_name);
   ::closedir(listing);
-  return chosen;
+  return console::other_spelling(wanted, entries);
 }
 
 struct SplitName {

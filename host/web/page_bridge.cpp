@@ -34,6 +34,9 @@ EM_JS(void, zorbl_run_ended, (int status), {
 EM_ASYNC_JS(int, zorbl_open_file, (const char* name, int length, int create), {
   return await Module.page.openFile(UTF8ToString(name, length), create !== 0);
 });
+EM_ASYNC_JS(int, zorbl_folder_names, (), {
+  return await Module.page.folderNames();
+});
 EM_ASYNC_JS(int, zorbl_write_file, (int handle, double position, const char* bytes, int length), {
   return await Module.page.writeFile(handle, position, HEAPU8.slice(bytes, bytes + length));
 });
@@ -108,6 +111,12 @@ void run_ended(int status) {
 
 FileAnswer open_file(std::string_view name, bool create) {
   return file_answer(zorbl_open_file(name.data(), length_of(name), create ? 1 : 0));
+}
+
+FileAnswer folder_names() {
+  FileAnswer answer = file_answer(zorbl_folder_names());
+  if (answer.value >= 0) answer.bytes = take_answer();
+  return answer;
 }
 
 FileAnswer write_file(int handle, std::int64_t position, std::string_view bytes) {

@@ -43,11 +43,14 @@ void run_ended(int status);
 // The page's file services, on the folder the player opened (or on the file the page holds): each
 // gives the name of the DOMException it met (empty for none) in `error`.
 struct FileAnswer {
-  int value = -1;     // the handle, the size, or the bytes written
+  int value = -1;     // the handle, the size, the bytes written, or the number of names
   std::string error;  // DOMException.name, or "" when it went well
-  std::string bytes;  // what a read gave
+  std::string bytes;  // what a read gave, or the names
 };
 FileAnswer open_file(std::string_view name, bool create);
+// The names of the folder's entries (files and folders), each followed by a zero byte, in `bytes`;
+// `value` is their number.
+FileAnswer folder_names();
 FileAnswer write_file(int handle, std::int64_t position, std::string_view bytes);
 FileAnswer read_file(int handle, std::int64_t position, std::size_t most);
 void close_file(int handle);

@@ -1,5 +1,9 @@
 #include "host/web/page_files.hpp"
 
+#include <string>
+#include <vector>
+
+#include "console/other_spelling.hpp"
 #include "host/web/page_bridge.hpp"
 #include "host/web/pure/dom_errors.hpp"
 
@@ -7,12 +11,37 @@ namespace host {
 
 using console::FileRefusal;
 
+namespace {
+
+std::vector<std::string> names_of(const std::string& listed) {
+  std::vector<std::string> names;
+  for (std::size_t start = 0; start < listed.size();) {
+    const std::size_t end = listed.find('\0', start);
+    if (end == std::string::npos) break;
+    names.push_back(listed.substr(start, end - start));
+    start = end + 1;
+  }
+  return names;
+}
+
+}  // namespace
+
 PageFiles::OpenResult PageFiles::open_existing(const std::string& name, Access) {
   // The page asks for read and write access once, for the whole folder, when it is opened.
-  const page::FileAnswer answer = page::open_file(name, false);
-  if (answer.value < 0) return {-1, refusal_of_dom_exception(answer.error, FileCall::open)};
+  page::FileAnswer answer = page::open_file(name, false);
+  std::string found_as;
+  if (answer.value < 0 && refusal_of_dom_exception(answer.error, FileCall::open) == FileRefusal::not_found) {
+    // Missing as spelled: the entry in other letter case that the desktop would open stands for it.
+    const page::FileAnswer listed = page::folder_names();
+    if (listed.value < 0) return {-1, refusal_of_dom_exception(listed.error, FileCall::open)};
+    if (const auto other = console::other_spelling(name, names_of(listed.bytes))) {
+      answer = page::open_file(*other, false);
+      found_as = *other;
+    }
+  }
+  if (answer.value < 0) return {-1, refusal_of_dom_exception(answer.error, FileCall::open), found_as};
   positions_[answer.value] = 0;
-  return {answer.value, FileRefusal::none};
+  return {answer.value, FileRefusal::none, found_as};
 }
 
 FileRefusal PageFiles::create(const std::string& name) {

@@ -180,6 +180,27 @@ class MenuAndSettings(PageTest):
         self.wait_for_menu()
         self.assertEqual(self.storage_file("zorbl.cfg"), bytes(2242) + b"\x09")
 
+    def test_of_two_other_spellings_the_first_in_byte_order_is_edited_as_on_the_desktop(self):
+        # zorbl.cFG is made first, so that a listing in the order of making would offer it first.
+        self.browser.run_async("""
+            const [encoded] = args;
+            const root = await navigator.storage.getDirectory();
+            await root.removeEntry('ZORBL.CFG');
+            for (const name of ['zorbl.cFG', 'ZoRBL.cfg']) {
+              const writable = await (await root.getFileHandle(name, {create: true})).createWritable();
+              await writable.write(Uint8Array.from(atob(encoded), (c) => c.charCodeAt(0)));
+              await writable.close();
+            }
+            return 1;""", base64.b64encode(sample_bytes()).decode())
+        self.open_storage_folder()
+        self.browser.keys("2")
+        self.wait_for_row(1, "The # of Hogs")
+        self.browser.keys("9", Keys.ENTER)
+        self.wait_for_menu()
+        self.assertEqual(self.storage_file("ZoRBL.cfg"), patched(sample_bytes(), 2242, 9))
+        self.assertEqual(self.storage_file("zorbl.cFG"), sample_bytes())
+        self.assertEqual(self.storage_names(), ["ZoRBL.cfg", "zorbl.cFG"])
+
     def test_a_value_out_of_range_is_refused_and_the_file_stays_as_it_was(self):
         self.open_storage_folder()
         self.browser.keys("2")

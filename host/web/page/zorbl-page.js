@@ -13,8 +13,8 @@ const encoder = new TextEncoder();
 const rowsTextPause = 250;
 
 // The game's folder that the player opened, or the Origin Private File System, which gives the same
-// handles without a picker. Names are found as the desktop finds them: as spelled, else the one
-// entry that matches without regard to case.
+// handles without a picker. A name is looked up as spelled; where it is missing, the program
+// chooses among the folder's names (host/web/page_files.cpp), as the desktop does.
 class FolderFiles {
   constructor(folder, label) {
     this.folder = folder;
@@ -37,19 +37,15 @@ class FolderFiles {
 
   async find(name, create) {
     await this.ensureAccess();
-    if (create) return await this.folder.getFileHandle(name, { create: true });
-    try {
-      return await this.folder.getFileHandle(name);
-    } catch (error) {
-      if (error.name !== 'NotFoundError') throw error;
-      const wanted = name.toLowerCase();
-      for await (const entry of this.folder.values()) {
-        if (entry.name.toLowerCase() !== wanted) continue;
-        if (entry.kind === 'directory') throw new DOMException(`${entry.name} is a folder`, 'TypeMismatchError');
-        return entry;
-      }
-      throw error;
-    }
+    return await this.folder.getFileHandle(name, { create });
+  }
+
+  // The names of the folder's entries, files and folders, in the order the browser lists them.
+  async names() {
+    await this.ensureAccess();
+    const names = [];
+    for await (const entry of this.folder.values()) names.push(entry.name);
+    return names;
   }
 
   // One write: the file as it is, the bytes at their place, nothing else changed; closing the
@@ -90,6 +86,7 @@ class MemoryFile {
 
   // The copy is the game's file, whatever name the browser gave it (a download may be renamed).
   async find() { return this; }
+  async names() { return [this.name]; }
 
   async write(file, position, bytes) {
     const end = position + bytes.length;
@@ -299,6 +296,17 @@ class Page {
       const handle = this.nextHandle++;
       this.open.set(handle, file);
       return handle;
+    } catch (error) {
+      return this.fail(error);
+    }
+  }
+
+  // The folder's names, each followed by a zero byte, left as the answer; their number.
+  async folderNames() {
+    try {
+      const names = await this.files.names();
+      this.answer = encoder.encode(names.map(name => `${name}\0`).join(''));
+      return names.length;
     } catch (error) {
       return this.fail(error);
     }
