@@ -78,6 +78,17 @@ std::optional<KeyOfCharacter> key_of_character(std::uint32_t code) {
   return std::nullopt;
 }
 
+console::Keystroke keystroke_of_character(char32_t character) {
+  if (character < 0x80) return ch(static_cast<std::uint8_t>(character));
+  if (auto byte = cp437_from_unicode(character)) return ch(*byte);
+  return Keystroke::without_form();
+}
+
+bool is_break_stand_in(std::uint32_t code, unsigned modifiers) {
+  const unsigned ctrl_alt = modifier::ctrl | modifier::alt;
+  return (code == 'c' || code == 'C') && (modifiers & ctrl_alt) == ctrl_alt;
+}
+
 std::optional<console::Keystroke> keystroke_of_key_code(std::uint32_t code, unsigned modifiers) {
   modifiers &= ~lock_modifiers;
   // Pressing a modifier or a lock key alone puts nothing in the PC's queue.
@@ -87,10 +98,7 @@ std::optional<console::Keystroke> keystroke_of_key_code(std::uint32_t code, unsi
   }
   // The PC keyboard has no Super, Hyper or Meta: such a combination is no PC key.
   if ((modifiers & foreign_modifiers) != 0) return not_delivered();
-  // Ctrl-Alt-C stands in for Ctrl-Break on terminals, which cannot send Break (see alt_with_byte);
-  // it is the same key under the keyboard protocol, so that it works on every terminal.
-  const unsigned ctrl_alt = modifier::ctrl | modifier::alt;
-  if ((code == 'c' || code == 'C') && (modifiers & ctrl_alt) == ctrl_alt) return Keystroke::ctrl_break();
+  if (is_break_stand_in(code, modifiers)) return Keystroke::ctrl_break();
   const bool ctrl_without_alt = (modifiers & modifier::ctrl) != 0 && (modifiers & modifier::alt) == 0;
   // Ctrl-Pause is Break; so is Ctrl-Scroll Lock, the Break of the older keyboards. Without Ctrl they
   // pause the machine or switch a light, and queue nothing.
@@ -109,13 +117,13 @@ std::optional<console::Keystroke> keystroke_of_key_code(std::uint32_t code, unsi
   if (auto key = key_of_character(code)) {
     return key->key.with(modifiers | (key->shifted ? modifier::shift : 0));
   }
-  // A character the US layout has no key for (é on a French keyboard): alone it types its character;
-  // with Ctrl or Alt it is no PC key. The protocol's private codes (F13 and up, media keys) are not
-  // PC keys either.
+  // A character the US layout has no key for (é on a French keyboard): alone it types its character,
+  // as every platform's characters do; with Ctrl or Alt it is no PC key. The protocol's private codes
+  // (F13 and up, media keys) are not PC keys either.
   const bool private_use = code >= 0xE000 && code <= 0xF8FF;
   if (code >= 0x80 && code < 0x110000 && !private_use &&
       (modifiers & (modifier::ctrl | modifier::alt)) == 0) {
-    if (auto byte = cp437_from_unicode(static_cast<char32_t>(code))) return ch(*byte);
+    return keystroke_of_character(static_cast<char32_t>(code));
   }
   return not_delivered();
 }

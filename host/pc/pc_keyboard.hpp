@@ -189,12 +189,25 @@ struct KeyOfCharacter {
 };
 std::optional<KeyOfCharacter> key_of_character(std::uint32_t code);
 
+// The keystroke of one character typed or pasted, on any platform: an ASCII character is its own
+// code, any other its code page 437 byte (é is 130, ☺ is 1), and one that code page 437 has no form
+// for (U+2212 minus, €, a full-width digit) a keystroke without a form, which the line editor beeps at.
+console::Keystroke keystroke_of_character(char32_t character);
+
+// Whether a key with `modifiers` is Ctrl-Alt-C, which stands in for Ctrl-Break. A terminal without
+// the keyboard protocol has no way to send Ctrl-Break: its encodings have no Break key, and Pause
+// sends nothing. Most terminals send Ctrl-Alt-C as Escape and Ctrl-C (byte 3); it is Ctrl-C, the
+// other break key, with one modifier more; and Alt-C, which the PC would make of it, has no use of
+// its own in these dialogues. Under the keyboard protocol it is the same key, so that it is the
+// break on every terminal and in the web page.
+bool is_break_stand_in(std::uint32_t code, unsigned modifiers);
+
 // The keystroke of a key named by its code in the keyboard protocol (`CSI code ; modifiers u`) or in
 // xterm's modifyOtherKeys report: the key's character (97 a, 13 Enter, 9 Tab, 127 Backspace, 27
 // Escape) or one of the protocol's own codes (`key_code`). std::nullopt
 // where pressing the key puts nothing in the PC's queue at all (Shift or Num Lock alone).
-// `modifiers` is the sum of the bits above, the report's number minus 1. Ctrl-Alt-C is Ctrl-Break,
-// as it is on terminals without the protocol.
+// `modifiers` is the sum of the bits above, the report's number minus 1. Ctrl-Alt-C is Ctrl-Break
+// (is_break_stand_in); a character the US layout has no key for is, alone, keystroke_of_character.
 std::optional<console::Keystroke> keystroke_of_key_code(std::uint32_t code, unsigned modifiers);
 
 }  // namespace host

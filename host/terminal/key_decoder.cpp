@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "host/pc/cp437.hpp"
+#include "host/pc/pc_keyboard.hpp"
 #include "host/terminal/utf8.hpp"
 
 namespace host {
@@ -264,13 +264,11 @@ Decoded decode_device_string(std::string_view unit) {
 // A complete unit that the key table does not hold.
 Decoded decode_unit(std::string_view unit, std::uint8_t erase_character) {
   if (unit[0] != escape) {
-    // A UTF-8 character: its code page 437 byte, or a character without a form where code page 437
-    // has none; bytes that make no character are dropped.
+    // A UTF-8 character, as every platform's characters are keystrokes; bytes that make no
+    // character are dropped.
     const Utf8Character character = read_utf8(unit);
-    if (auto byte = cp437_from_unicode(character.code_point))
-      return Decoded{Keystroke::character(*byte), std::nullopt};
     if (character.kind == Utf8Character::Kind::complete)
-      return Decoded{Keystroke::without_form(), std::nullopt};
+      return Decoded{keystroke_of_character(character.code_point), std::nullopt};
     return Decoded{Keystroke::not_delivered(), std::nullopt};
   }
   // Escape and a second Escape, or a byte the table leaves to the decoder.

@@ -198,11 +198,11 @@ bool usable_erase_character(std::uint8_t erase_character) {
 }
 
 console::Keystroke alt_with_byte(std::uint8_t byte, std::uint8_t erase_character) {
-  // Ctrl-Break stand-in. A terminal without the keyboard protocol has no way to send Ctrl-Break: its
-  // encodings have no Break key, and Pause sends nothing. Ctrl-Alt-C stands in for it: most terminals
-  // send it as Escape and Ctrl-C (byte 3); it is Ctrl-C, the other break key, with one modifier more;
-  // and Alt-C, which the PC would make of it, has no use of its own in these dialogues.
-  if (byte == 0x03) return Keystroke::ctrl_break();
+  // A control byte is Ctrl with its letter, and the Escape before it adds Alt: Escape and Ctrl-C
+  // (byte 3) is Ctrl-Alt-C, the stand-in for Ctrl-Break.
+  if (byte >= 1 && byte <= 26 && is_break_stand_in('a' + byte - 1u, modifier::ctrl | modifier::alt)) {
+    return Keystroke::ctrl_break();
+  }
   if (usable_erase_character(erase_character) && byte == erase_character) return pc_key::backspace.with_alt;
   switch (byte) {
     case 0x00:  // Ctrl-2

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 
-#include "host/pc/cp437.hpp"
 #include "host/pc/pc_keyboard.hpp"
 #include "host/terminal/utf8.hpp"
 
@@ -125,14 +124,6 @@ std::optional<char32_t> single_character(std::string_view key) {
   return first.code_point;
 }
 
-// A typed character as it stands in code page 437; a character without a form where code page 437
-// has none.
-Keystroke character_keystroke(char32_t character) {
-  if (character < 0x80) return Keystroke::character(static_cast<std::uint8_t>(character));
-  if (auto byte = cp437_from_unicode(character)) return Keystroke::character(*byte);
-  return Keystroke::without_form();
-}
-
 }  // namespace
 
 std::optional<console::Keystroke> pc_keystroke(const BrowserKeyEvent& event) {
@@ -172,7 +163,7 @@ std::optional<console::Keystroke> pc_keystroke(const BrowserKeyEvent& event) {
     if (character) return keystroke_of_key_code(*character, modifiers);
     return Keystroke::not_delivered();
   }
-  if (character) return character_keystroke(*character);
+  if (character) return keystroke_of_character(*character);
   // A named key the PC has not (F13, the media keys, the context menu key).
   return Keystroke::not_delivered();
 }

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "host/pc/cp437.hpp"
+#include "host/pc/pc_keyboard.hpp"
 #include "host/terminal/utf8.hpp"
 
 namespace host {
@@ -60,7 +60,8 @@ std::vector<console::Keystroke> keystrokes_of_paste(std::string_view utf8) {
     } else if (c >= 0x20 && c < 0x7F) {
       keys.push_back(console::Keystroke::character(static_cast<std::uint8_t>(c)));
     } else if (c >= 0x80) {
-      if (auto byte = cp437_from_unicode(c)) keys.push_back(console::Keystroke::character(*byte));
+      // As typed: a character without a form beeps at a prompt, rather than vanish unheard.
+      keys.push_back(keystroke_of_character(c));
     }
   }
   return keys;

@@ -14,9 +14,10 @@ namespace host {
 // (0x1F): "a\x1fKeyA\x1f" plus one letter per modifier held: s Shift, c Ctrl, a Alt, m Meta, g AltGr.
 BrowserKeyEvent key_event_of(std::string_view fields);
 
-// The keystrokes that pasted text types: each character as it stands in code page 437 (one it
-// lacks is dropped), a line end (CR LF, LF or CR) as Enter, a tab as Tab; other control characters
-// are dropped, so that a paste cannot act as Escape or a break.
+// The keystrokes that pasted text types: each character as typed (keystroke_of_character; one
+// that code page 437 lacks is a keystroke without a form, which beeps at a prompt), a line end (CR LF, LF or
+// CR) as Enter, a tab as Tab; other control characters are dropped, so that a paste cannot act as Escape or a
+// break.
 std::vector<console::Keystroke> keystrokes_of_paste(std::string_view utf8);
 
 }  // namespace host

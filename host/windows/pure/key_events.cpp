@@ -4,7 +4,6 @@
 #include <cstddef>
 #include <string_view>
 
-#include "host/pc/cp437.hpp"
 #include "host/pc/pc_keyboard.hpp"
 
 namespace host {
@@ -75,16 +74,13 @@ unsigned modifiers_of(std::uint32_t state) {
   return modifiers;
 }
 
-// The character typed as it stands in code page 437; a character without a form where code page 437
-// has none.
+// The keystroke of the UTF-16 unit typed, as every platform's characters are keystrokes.
 Keystroke character_keystroke(char16_t character) {
-  if (character < 0x80) return Keystroke::character(static_cast<std::uint8_t>(character));
   // Surrogates stand for characters outside the BMP, none of which code page 437 has; the pair's
   // second half is dropped, so that one character gives one beep.
   if (character >= 0xDC00 && character <= 0xDFFF) return Keystroke::not_delivered();
   if (character >= 0xD800 && character <= 0xDBFF) return Keystroke::without_form();
-  if (auto byte = cp437_from_unicode(static_cast<char32_t>(character))) return Keystroke::character(*byte);
-  return Keystroke::without_form();
+  return keystroke_of_character(character);
 }
 
 template <typename Table>

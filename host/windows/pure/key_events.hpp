@@ -81,7 +81,8 @@ struct ConsoleKeyEvent {
 // keys without a character give the scan codes of the PC's table, also where the console's own
 // scan code is that of the bare key (Shift-F1 is 84, F11 133); Ctrl-Break is VK_CANCEL; AltGr
 // (reported as right Alt with left Ctrl) and any other key that gives a printable character give
-// that character in code page 437; a character that code page 437 lacks is dropped. Alt and Ctrl
+// that character (keystroke_of_character: one that code page 437 lacks is a keystroke without a
+// form, which the line editor beeps at). Alt and Ctrl
 // combinations count by the key's place on the keyboard (its scan code), as on the PC, so that they
 // do not depend on the layout. The character of a code typed with Alt on the keypad, which the
 // console reports with the release of Alt, is a keystroke too.

@@ -65,10 +65,14 @@ TEST(PastedText, TypesItsCharactersLineEndsAsEnterAndNoControlCharacter) {
        {ch('1'), ch(13), ch('2'), ch(13), ch('3'), ch(13)}},
       {"a tab", "1\t2", {ch('1'), ch(9), ch('2')}},
       {"code page 437 characters", "\xc3\xa9\xc3\xbc", {ch(0x82), ch(0x81)}},
-      {"a character code page 437 lacks is dropped",
+      {"a character code page 437 lacks is one without a form, as typed",
        "1\xe2\x82\xac"
        "2",
-       {ch('1'), ch('2')}},
+       {ch('1'), Keystroke::without_form(), ch('2')}},
+      {"a U+2212 minus likewise",
+       "\xe2\x88\x92"
+       "5",
+       {Keystroke::without_form(), ch('5')}},
       {"Escape and Ctrl-C are not typed",
        "1\x1b\x03"
        "2",
