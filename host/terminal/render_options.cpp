@@ -1,7 +1,8 @@
 #include "host/terminal/render_options.hpp"
 
 #include <cstdlib>
-#include <cstring>
+
+#include "host/terminal/terminal_quirks.hpp"
 
 namespace host {
 
@@ -9,8 +10,7 @@ RenderOptions render_options(bool utf8) {
   RenderOptions options;
   options.utf8 = utf8;
   const char* colorterm = std::getenv("COLORTERM");
-  options.truecolor =
-      colorterm && (std::strcmp(colorterm, "truecolor") == 0 || std::strcmp(colorterm, "24bit") == 0);
+  options.truecolor = colorterm != nullptr && colorterm_says_truecolor(colorterm);
   return options;
 }
 

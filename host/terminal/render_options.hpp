@@ -1,12 +1,14 @@
 #pragma once
-// How the grid is drawn on a terminal of this process, the same choice on every platform.
+// How the grid is drawn on the terminal of this process: the same choice on POSIX and in the Windows
+// console (the web page's widget is told its own way).
 
 #include "host/terminal/screen_renderer.hpp"
 
 namespace host {
 
 // Glyphs as UTF-8 where `utf8` (the locale's or the platform's encoding) says so; the exact VGA
-// palette where COLORTERM says that the terminal shows 24-bit colour (`truecolor`, `24bit`).
+// palette where COLORTERM says that the terminal shows 24-bit colour (colorterm_says_truecolor); on
+// POSIX the terminal's traits decide it afterwards, with COLORTERM among their facts.
 RenderOptions render_options(bool utf8);
 
 }  // namespace host

@@ -117,6 +117,10 @@ std::span<const TerminalQuirk> terminal_quirks() {
   return quirks;
 }
 
+bool colorterm_says_truecolor(std::string_view colorterm) {
+  return colorterm == "truecolor" || colorterm == "24bit";
+}
+
 TerminalTraits decide(const TerminalFacts& facts) {
   TerminalTraits traits;
   // Where the entry says, it decides; without one, what served every terminal so far: they fill.
@@ -124,7 +128,7 @@ TerminalTraits decide(const TerminalFacts& facts) {
     traits.erase_fills_with_background = facts.description->background_colour_erase;
     traits.insert_fills_with_background = facts.description->background_colour_erase;
   }
-  traits.truecolor = facts.colorterm == "truecolor" || facts.colorterm == "24bit" ||
+  traits.truecolor = colorterm_says_truecolor(facts.colorterm) ||
                      (facts.description && facts.description->direct_colour) || facts.direct_colour_kept ||
                      facts.direct_colour_capability;
   const TerminalKind kind = identify(facts);

@@ -80,6 +80,10 @@ struct TerminalQuirk {
 };
 std::span<const TerminalQuirk> terminal_quirks();
 
+// Whether COLORTERM says that the terminal shows 24-bit colour: `truecolor` or `24bit`, as the
+// terminals that set it spell it.
+bool colorterm_says_truecolor(std::string_view colorterm);
+
 // The traits from the facts: the rules, then the quirks of the terminal identified.
 TerminalTraits decide(const TerminalFacts& facts);
 

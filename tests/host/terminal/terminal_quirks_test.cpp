@@ -12,6 +12,8 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "host/terminal/key_decoder.hpp"
 #include "host/terminal/terminal_probe.hpp"
@@ -19,6 +21,16 @@
 
 namespace host {
 namespace {
+
+// The one COLORTERM rule, which the Windows console's renderer and the terminals' traits share.
+TEST(Colorterm, SaysTruecolorAs24bitOrTruecolorOnly) {
+  const std::pair<std::string_view, bool> cases[] = {
+      {"truecolor", true}, {"24bit", true},      {"", false},           {"256color", false},
+      {"yes", false},      {"TRUECOLOR", false}, {"truecolor ", false}, {"24-bit", false},
+  };
+  for (const auto& [colorterm, says] : cases)
+    EXPECT_EQ(colorterm_says_truecolor(colorterm), says) << colorterm;
+}
 
 // The recording's bytes, written with \e, \\ and \xHH.
 std::string unescaped(std::string_view text) {
