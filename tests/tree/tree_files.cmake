@@ -1,5 +1,5 @@
 # The tree's own files that the format and shell checks read: found by walking the folders, so that a
-# new file is checked without being listed. Build trees and the web page's npm packages are not ours;
+# new file is checked without being listed. Build trees are not ours;
 # the checks' own fixtures (tests/tree/fixtures) stray on purpose.
 
 # Sets `out` to the C and C++ sources under ROOT's code folders.
