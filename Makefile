@@ -44,9 +44,11 @@ WEB_BUILD ?= build-web
 WEB_PORT ?= 8080
 # What the web build needs (emscripten, and python3 for the site's zip: the page's own scripts need
 # nothing else), and its tests (GoogleTest's sources, built with
-# emscripten; Chromium, its WebDriver and Selenium for the page end to end).
+# emscripten; Chromium, its WebDriver and Selenium for the page end to end; Firefox ESR, driven
+# through its own WebDriver BiDi agent over a WebSocket, and WebKitGTK's MiniBrowser with its
+# WebDriver under Xvfb, for the page's core in the other two engines).
 WEB_DEPS ?= emscripten python3
-WEB_TEST_DEPS ?= googletest chromium chromium-driver python3-selenium
+WEB_TEST_DEPS ?= googletest chromium chromium-driver python3-selenium firefox-esr webkit2gtk-driver xvfb python3-websocket
 # Debian's emscripten runs its JavaScript tools on the machine's node, which finds their modules
 # (acorn) only here.
 WEB_ENV = NODE_PATH=/usr/share/nodejs
@@ -200,7 +202,8 @@ web-screenshots: web
 	tools/web-screenshot $(WEB_BUILD)/site docs
 
 # The web build's tests: the unit tests built with emscripten and run under node, then the page end
-# to end in headless Chromium (the web host's pure parts run natively, in test-normal).
+# to end in headless Chromium, and its core in Firefox and WebKit too (the web host's pure parts
+# run natively, in test-normal).
 test-web: web
 	@scripts/install-deps $(WEB_TEST_DEPS)
 	$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DZORBL_TESTS=ON $(DEVELOPER_OPTIONS)

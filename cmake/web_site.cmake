@@ -24,7 +24,7 @@ configure_file(${ZORBL_PAGE_DIR}/index.html.in ${ZORBL_SITE_DIR}/index.html @ONL
 file(WRITE ${CMAKE_BINARY_DIR}/content-security-policy "${ZORBL_WEB_CSP}\n")
 
 # The site's files besides the program.
-set(ZORBL_PAGE_FILES zorbl-page.js cell-painter.js box-glyphs.js zorbl-page.css)
+set(ZORBL_PAGE_FILES zorbl-page.js cell-painter.js box-glyphs.js screen-words.js served-notice.js zorbl-page.css README.txt)
 set(ZORBL_PAGE_SOURCES ${ZORBL_PAGE_FILES})
 list(TRANSFORM ZORBL_PAGE_SOURCES PREPEND ${ZORBL_PAGE_DIR}/)
 set(ZORBL_PAGE_OUTPUTS ${ZORBL_PAGE_FILES})

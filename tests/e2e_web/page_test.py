@@ -150,9 +150,9 @@ class MenuAndSettings(PageTest):
             self.assertFalse(cell["blink"], where)
         # The rows' text for screen readers, brought up to date shortly after the picture.
         tree = self.browser.wait_for(lambda: (lambda text: text if MENU_PROMPT in text else None)(
-            self.browser.run("return document.querySelector('.screen-rows[role=list]').textContent")),
+            self.browser.run("return document.getElementById('screen-rows').textContent")),
             "the menu in the accessibility tree")
-        self.assertIn(BANNER.strip(), tree)
+        self.assertIn(" ".join(BANNER.split()), tree)
 
     def test_each_accepted_value_is_its_one_byte_in_the_file_and_nothing_else_changes(self):
         self.open_storage_folder()
@@ -442,18 +442,32 @@ class Painter(PageTest):
 class NoFolderAccess(PageTest):
     """The page's mode for browsers without folder access, chosen here through its file input."""
 
+    def open_upload(self, work, name="zorbl.cfg"):
+        upload = os.path.join(work, name)
+        shutil.copyfile(SAMPLE, upload)
+        self.browser.driver.find_element("id", "open-file").send_keys(upload)
+        return upload
+
+    def set_track(self, typed):
+        self.browser.keys("1")
+        self.wait_for_row(1, "The # of track")
+        self.browser.keys(typed, Keys.ENTER)
+        self.wait_for_menu()
+
+    def status(self):
+        return self.browser.driver.find_element("id", "status").text
+
     def test_the_file_is_edited_in_memory_and_saved_as_a_download_of_the_patched_bytes(self):
+        # Firefox's and Safari's way: no file picker to save with.
+        self.browser.run("window.showSaveFilePicker = undefined;")
         work = tempfile.mkdtemp(prefix="zorbl-upload-")
         try:
-            upload = os.path.join(work, "zorbl.cfg")
-            shutil.copyfile(SAMPLE, upload)
-            self.browser.driver.find_element("id", "open-file").send_keys(upload)
+            upload = self.open_upload(work)
             self.wait_for_menu()
-            self.assertIn("copy", self.browser.driver.find_element("id", "status").text)
-            self.browser.keys("1")
-            self.wait_for_row(1, "The # of track")
-            self.browser.keys("4", Keys.ENTER)
-            self.wait_for_menu()
+            self.assertIn("copy", self.status())
+            self.assertNotIn("at once", self.browser.driver.find_element("id", "about").text)
+            self.set_track("4")
+            self.assertEqual(self.browser.driver.find_element("id", "save-file").text, "Save (changed)")
             self.browser.driver.find_element("id", "save-file").click()
             saved = os.path.join(self.browser.downloads, "zorbl.cfg")
             self.browser.wait_for(lambda: os.path.exists(saved) and os.path.getsize(saved) == len(sample_bytes()),
@@ -463,8 +477,203 @@ class NoFolderAccess(PageTest):
             # The file on the disk is the player's to replace: the page never touched it.
             with open(upload, "rb") as original:
                 self.assertEqual(original.read(), sample_bytes())
+            # After Save the keys go to the editor again, without a click on the screen.
+            self.set_track("2")
+            # A second download gets another name from the browser: the status says to rename it.
+            self.browser.driver.find_element("id", "save-file").click()
+            self.browser.wait_for(lambda: "rename" in self.status(), "the hint to rename the second download")
         finally:
             shutil.rmtree(work, ignore_errors=True)
+
+    def test_where_the_browser_has_a_save_picker_save_writes_the_file_picked(self):
+        # The picker answers with a file of the page's own storage, as a picked file is.
+        self.browser.run("""
+            window.showSaveFilePicker = async () =>
+              (await navigator.storage.getDirectory()).getFileHandle('picked.cfg', {create: true});""")
+        work = tempfile.mkdtemp(prefix="zorbl-upload-")
+        try:
+            self.open_upload(work)
+            self.wait_for_menu()
+            self.set_track("4")
+            self.browser.driver.find_element("id", "save-file").click()
+            self.browser.wait_for(lambda: "picked.cfg" in self.status(), "the save")
+            self.assertEqual(self.storage_file("picked.cfg"), patched(sample_bytes(), 2174, 4))
+            self.assertEqual(self.browser.driver.find_element("id", "save-file").text, "Save")
+        finally:
+            shutil.rmtree(work, ignore_errors=True)
+
+    def test_opening_another_file_over_unsaved_changes_asks_first_and_keeps_them_when_told_to(self):
+        work = tempfile.mkdtemp(prefix="zorbl-upload-")
+        try:
+            self.open_upload(work)
+            self.wait_for_menu()
+            self.set_track("4")
+            self.browser.run("window.confirm = () => false;")
+            self.open_upload(work, "other.cfg")
+            self.browser.wait_for(lambda: "Kept the copy" in self.status(), "the refusal to drop the changes")
+            self.assertEqual(self.browser.run("return zorblPage.files.name"), "zorbl.cfg")
+            self.assertEqual(self.browser.run("return zorblPage.files.bytes[2174]"), 4)
+            self.assertEqual(self.browser.driver.find_element("id", "save-file").text, "Save (changed)")
+        finally:
+            shutil.rmtree(work, ignore_errors=True)
+
+
+class KeyboardOnly(PageTest):
+    """The page without a mouse: the way out of the screen and back, the buttons, typing from a
+    touch screen's keyboard, and what a screen reader is told."""
+
+    def active(self):
+        return self.browser.run("return document.activeElement.id")
+
+    def test_f6_takes_the_focus_to_the_buttons_and_back_and_start_again_is_reached_by_tab(self):
+        self.open_storage_folder()
+        self.assertEqual(self.active(), "screen-keys")
+        self.browser.keys(Keys.F6)
+        self.assertEqual(self.active(), "open-folder")
+        self.browser.keys(Keys.F6)
+        self.assertEqual(self.active(), "screen-keys")
+        # The keys reach the editor again; its end shows Start again, a Tab away from the buttons.
+        self.browser.keys("%")
+        self.wait_for_row(14, "Hit any key to return to system")
+        time.sleep(0.5)  # the prompt's short pause, whose keys are emptied away
+        self.browser.keys("q")
+        self.wait_run_ended()
+        self.browser.keys(Keys.F6)
+        for _ in range(6):
+            if self.active() == "start-again":
+                break
+            self.browser.keys(Keys.TAB)
+        self.assertEqual(self.active(), "start-again")
+        self.browser.keys(Keys.ENTER)
+        self.wait_for_menu()
+        self.assertEqual(self.active(), "screen-keys")
+        self.assertNotIn("ended", self.browser.driver.find_element("id", "status").text)
+
+    def test_a_touch_keyboards_text_is_typed(self):
+        self.open_hog_prompt()
+        # What an on-screen keyboard gives: no key, an input event with the text (keydown 229).
+        self.browser.driver.execute_cdp_cmd("Input.insertText", {"text": "42"})
+        self.wait_rows(lambda rows: rows[0].startswith("The # of Hogs you want (0-255):42"), "42 typed")
+        self.browser.run("""
+            const keys = document.getElementById('screen-keys');
+            keys.dispatchEvent(new InputEvent('input', {inputType: 'deleteContentBackward', bubbles: true}));
+            keys.dispatchEvent(new InputEvent('input', {inputType: 'insertText', data: '7', bubbles: true}));""")
+        self.browser.keys(Keys.ENTER)
+        self.wait_for_menu()
+        self.assertEqual(self.storage_file()[2242], 47)
+
+    def open_hog_prompt(self):
+        self.open_storage_folder()
+        self.browser.keys("2")
+        self.wait_for_row(1, "The # of Hogs you want (0-255):")
+
+    def live_region_text(self):
+        """The live region's text as the accessibility tree gives it to a screen reader."""
+        driver = self.browser.driver
+        document = driver.execute_cdp_cmd("DOM.getDocument", {"depth": 0})
+        found = driver.execute_cdp_cmd("DOM.querySelector", {"nodeId": document["root"]["nodeId"], "selector": "#announce"})
+        tree = driver.execute_cdp_cmd("Accessibility.getPartialAXTree", {"nodeId": found["nodeId"], "fetchRelatives": True})
+        nodes = tree["nodes"]
+        live = [node for node in nodes if any(p["name"] == "live" and p["value"]["value"] == "polite"
+                                              for p in node.get("properties", []))]
+        self.assertTrue(live, "the live region is in the tree, polite")
+        return " ".join(node["name"]["value"] for node in nodes
+                        if node.get("role", {}).get("value") == "StaticText" and "name" in node)
+
+    def test_the_prompt_the_line_as_typed_and_try_again_are_announced_and_the_line_is_exposed(self):
+        driver = self.browser.driver
+        driver.execute_cdp_cmd("Accessibility.enable", {})
+        try:
+            self.open_hog_prompt()
+            self.browser.wait_for(lambda: "The # of Hogs you want (0-255):" in self.live_region_text(), "the prompt")
+            self.browser.keys("42")
+            self.browser.wait_for(lambda: "(0-255):42" in self.live_region_text(), "the line as typed")
+            # The line and the cursor's place in it, for reading and for moving along it.
+            line, caret = self.browser.run("""
+                const keys = document.getElementById('screen-keys');
+                return [keys.value, keys.selectionStart];""")
+            self.assertEqual(line, "The # of Hogs you want (0-255):42")
+            self.assertEqual(caret, len(line))
+            self.browser.keys("7", Keys.ENTER)
+            self.browser.wait_for(lambda: "try again!" in self.live_region_text().lower(), "try again!")
+            # The exit screen is read as its words: no line or block characters, no running stars.
+            self.browser.keys("x")
+            self.wait_for_menu()
+            self.browser.keys(Keys.ENTER)
+            self.browser.wait_for(lambda: "Hog Wash BBS" in self.live_region_text(), "the board list")
+            rows = self.browser.run("return document.getElementById('screen-rows').textContent")
+            self.assertIn("Board Name Position Phone Nodes SysOp", rows)
+            self.assertFalse(set(rows) & set("\u2502\u2500\u2588\u2580\u2584\u2591\u2592\u2593*"), rows)
+        finally:
+            driver.execute_cdp_cmd("Accessibility.disable", {})
+
+
+class TwoTabsAndLeaving(PageTest):
+    """Two tabs on one folder, and a reload while a write is under way."""
+
+    def type_in_page(self, keys):
+        """Queues key presses in the page as its keyboard does, all at once."""
+        self.browser.run("""
+            for (const key of arguments[0]) zorblPage.queue(1, `${key}\x1f\x1f`);""", keys)
+
+    def edits(self, setting, values):
+        keys = []
+        for value in values:
+            keys += [setting] + list(str(value)) + ["Enter"]
+        return keys
+
+    def test_two_tabs_writing_at_once_keep_every_value_of_both(self):
+        driver = self.browser.driver
+        self.open_storage_folder()
+        first = driver.current_window_handle
+        driver.switch_to.new_window("tab")
+        second = driver.current_window_handle
+        try:
+            driver.get(self.site.url)
+            self.browser.wait_for(lambda: self.browser.run("return window.zorblPage && zorblPage.ready === true"),
+                                  "the second tab's program")
+            self.open_storage_folder()
+            # Each tab sets its own setting thirty times, both at once: the hogs here, the track there.
+            self.type_in_page(self.edits("2", range(100, 130)))
+            driver.switch_to.window(first)
+            self.type_in_page(self.edits("1", [1, 2, 3] * 10))
+            for handle in (first, second):
+                driver.switch_to.window(handle)
+                self.browser.wait_for(lambda: self.browser.run("return zorblPage.events.length === 0") and
+                                      self.rows() == menu_rows(), "the tab's edits done", timeout=60)
+            expected = patched(patched(sample_bytes(), 2242, 129), 2174, 3)
+            self.assertEqual(self.storage_file(), expected)
+        finally:
+            driver.switch_to.window(second)
+            driver.close()
+            driver.switch_to.window(first)
+
+    def test_leaving_while_a_write_is_under_way_asks_first_and_the_value_lands(self):
+        self.open_storage_folder()
+        self.browser.keys("2")
+        self.wait_for_row(1, "The # of Hogs")
+        self.browser.keys("99")
+        # Each write takes half a second to be put in place; the page is asked whether it may go
+        # (as the browser asks it before a reload or a close) while the write is under way, and
+        # once more after it. (Headless Chromium shows no question: it goes at once.)
+        asked = self.browser.run_async("""
+            const proto = FileSystemWritableFileStream.prototype, close = proto.close;
+            proto.close = async function () {
+              await new Promise((resolve) => setTimeout(resolve, 500));
+              return close.call(this);
+            };
+            const mayGo = () => {
+              const leaving = new Event('beforeunload', {cancelable: true});
+              window.dispatchEvent(leaving);
+              return !leaving.defaultPrevented;
+            };
+            zorblPage.queue(1, 'Enter\x1fEnter\x1f');
+            await new Promise((resolve) => setTimeout(resolve, 150));
+            const during = mayGo();
+            while (zorblPage.writesInFlight > 0) await new Promise((resolve) => setTimeout(resolve, 10));
+            return {during, after: mayGo()};""")
+        self.assertEqual(asked, {"during": False, "after": True})
+        self.assertEqual(self.storage_file()[2242], 99)
 
 
 if __name__ == "__main__":

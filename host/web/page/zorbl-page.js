@@ -4,6 +4,7 @@
 // the thread back to the browser until its answer comes.
 
 import { CellPainter, rows } from './cell-painter.js';
+import { wordsOf } from './screen-words.js';
 import createZorblEdit from './zorbl-edit.js';
 
 const encoder = new TextEncoder();
@@ -11,6 +12,10 @@ const encoder = new TextEncoder();
 // The rows' text for screen readers follows the picture at most this often: the exit screen's
 // stars change two rows sixty times a second, which no one can listen to.
 const rowsTextPause = 250;
+
+// The key that takes the focus from the screen to the page's buttons, and back: Tab is a PC key,
+// and F6 moves between the parts of a window in the browsers too.
+const wayOutKey = 'F6';
 
 // The game's folder that the player opened, or the Origin Private File System, which gives the same
 // handles without a picker. A name is looked up as spelled; where it is missing, the program
@@ -49,25 +54,39 @@ class FolderFiles {
   }
 
   // One write: the file as it is, the bytes at their place, nothing else changed; closing the
-  // writable is what puts the bytes into the file, before the program goes on.
+  // writable is what puts the bytes into the file, before the program goes on. A writable is a
+  // copy of the file that replaces it when closed, so two tabs writing at once would each put
+  // back a copy without the other's byte: every tab takes the file's lock for its write (and for
+  // its reads, which would meet the file missing while it is replaced).
   async write(file, position, bytes) {
-    const writable = await file.createWritable({ keepExistingData: true });
-    try {
-      await writable.write({ type: 'write', position, data: bytes });
-      await writable.close();
-    } catch (error) {
-      await writable.abort().catch(() => {});
-      throw error;
-    }
-    return bytes.length;
+    return await withFileLock(file, async () => {
+      const writable = await file.createWritable({ keepExistingData: true });
+      try {
+        await writable.write({ type: 'write', position, data: bytes });
+        await writable.close();
+      } catch (error) {
+        await writable.abort().catch(() => {});
+        throw error;
+      }
+      return bytes.length;
+    });
   }
 
   async read(file, position, most) {
-    const contents = await file.getFile();
-    return new Uint8Array(await contents.slice(position, position + most).arrayBuffer());
+    return await withFileLock(file, async () => {
+      const contents = await file.getFile();
+      return new Uint8Array(await contents.slice(position, position + most).arrayBuffer());
+    });
   }
 
   unsaved() { return false; }
+}
+
+// Runs `work` holding the lock of the file's name that every tab of the page shares (Web Locks),
+// where the browser has them.
+async function withFileLock(file, work) {
+  if (!navigator.locks) return await work();
+  return await navigator.locks.request(`zorbl-edit file ${file.name.toLowerCase()}`, work);
 }
 
 // The one file the page holds, where the browser cannot open folders (or the player chose the
@@ -80,6 +99,10 @@ class MemoryFile {
   }
 
   describe() {
+    if (window.showSaveFilePicker) {
+      return `Editing a copy of “${this.name}” in this page: press Save to write the patched file where you choose ` +
+        '(in place of the game\'s own).';
+    }
     return `Editing a copy of “${this.name}” in this page: press Save to download the patched file, ` +
       'then put it in place of the game\'s own.';
   }
@@ -140,6 +163,7 @@ class Page {
     this.startWaiter = null;
     this.startAsked = false;
     this.runs = 0;
+    this.writesInFlight = 0;
     this.lastStatus = null;
     this.element = (id) => document.getElementById(id);
   }
@@ -172,49 +196,114 @@ class Page {
       }, { once: true });
     };
     watchScale();
-    canvas.addEventListener('keydown', (event) => this.onKey(event), true);
-    canvas.addEventListener('paste', (event) => this.onPaste(event), true);
+    // The keys go to a text area laid over the picture: it takes the focus, brings up a touch
+    // screen's keyboard, and holds the line being typed, with its caret at the cursor, for screen
+    // readers.
+    const keys = this.element('screen-keys');
+    this.keys = keys;
+    keys.addEventListener('keydown', (event) => this.onKey(event), true);
+    keys.addEventListener('paste', (event) => this.onPaste(event), true);
+    keys.addEventListener('input', (event) => this.onInput(event));
+    keys.addEventListener('compositionend', () => this.showLine());
+    document.addEventListener('keydown', (event) => {
+      if (event.key === wayOutKey && !event.ctrlKey && !event.altKey && event.target !== keys) {
+        event.preventDefault();
+        this.focusScreen();
+      }
+    });
     this.showRowsText();
   }
 
-  // The rows' text for screen readers, one list item a row, only the rows whose text changed.
+  focusScreen() { this.keys.focus(); }
+
+  // The first of the bar's buttons that is shown.
+  focusButtons() {
+    const shown = [...document.querySelectorAll('header button, header input')]
+      .find((element) => !element.closest('[hidden]') && element.getClientRects().length > 0);
+    if (shown) shown.focus();
+  }
+
+  // The rows' words for screen readers, one list item a row, only the rows whose words changed;
+  // what changed is also announced (the live region): a new prompt, the line as typed, "Try
+  // again!", a report.
   showRowsText() {
     const list = this.element('screen-rows');
+    const announce = this.element('announce');
     const items = [];
     for (let y = 0; y < rows; y++) {
       const item = document.createElement('div');
       item.setAttribute('role', 'listitem');
       item.textContent = '\u00a0';
       list.appendChild(item);
-      items.push({ item, text: '' });
+      items.push({ item, words: '' });
     }
     const pending = new Set();
     let timer = null;
+    let announced = '';
     const update = () => {
       timer = null;
-      for (const y of pending) {
-        const text = this.painter.rowText(y).trimEnd();
-        if (text === items[y].text) continue;
-        items[y].text = text;
+      const news = [];
+      for (const y of [...pending].sort((a, b) => a - b)) {
+        const words = wordsOf(this.painter.rowText(y));
+        if (words === items[y].words) continue;
+        items[y].words = words;
         // An empty row keeps a character, so that a screen reader still reads it as a row.
-        items[y].item.textContent = text || '\u00a0';
+        items[y].item.textContent = words || '\u00a0';
+        if (words) news.push(words);
       }
       pending.clear();
+      const said = news.join('\n');
+      if (said && said !== announced) {
+        announced = said;
+        announce.textContent = said;
+      }
+      this.showLine();
     };
     this.painter.onChange((changed) => {
       for (const y of changed) pending.add(y);
-      if (pending.size && timer === null) timer = setTimeout(update, rowsTextPause);
+      if (timer === null) timer = setTimeout(update, rowsTextPause);
     });
   }
 
+  // The text area holds the cursor's row, its caret at the cursor: the line being typed.
+  showLine() {
+    const keys = this.keys;
+    const { shape, row, column } = this.painter.cursor;
+    const line = shape ? this.painter.rowText(row - 1).trimEnd() : '';
+    if (keys.value !== line) keys.value = line;
+    if (document.activeElement === keys) {
+      const at = Math.min(column - 1, line.length);
+      keys.setSelectionRange(at, at);
+    }
+  }
+
   onKey(event) {
-    if (event.isComposing || leftToBrowser(event)) return;
+    if (event.key === wayOutKey && !event.ctrlKey && !event.altKey) {
+      event.preventDefault();
+      this.focusButtons();
+      return;
+    }
+    // A touch screen's keyboard (and an input method) names no key: its text comes as input.
+    if (event.isComposing || event.keyCode === 229 || leftToBrowser(event)) return;
     // Every other key is the program's: the browser does nothing with it where it lets the page
-    // take it (it keeps Ctrl-W, Ctrl-T, Ctrl-N and a few more for itself).
+    // take it (it keeps Ctrl-W, Ctrl-T, Ctrl-N and a few more for itself, unless the keys are
+    // locked in full screen).
     event.preventDefault();
     event.stopPropagation();
     if (!this.running) return;
     this.queue(1, `${event.key}\x1f${event.code}\x1f${heldModifiers(event)}`);
+  }
+
+  // Text that a touch keyboard or an input method typed: its characters are typed as pasted text
+  // is; its erasing is Backspace, its line break Enter. The text area then shows the line again.
+  onInput(event) {
+    if (event.isComposing) return;
+    if (this.running) {
+      if (event.inputType === 'deleteContentBackward') this.queue(1, 'Backspace\x1fBackspace\x1f');
+      else if (event.inputType === 'insertLineBreak' || event.inputType === 'insertParagraph') this.queue(2, '\r');
+      else if (event.data) this.queue(2, event.data);
+    }
+    this.showLine();
   }
 
   onPaste(event) {
@@ -265,7 +354,9 @@ class Page {
     this.running = true;
     this.runs++;
     this.element('start-again').hidden = true;
-    this.canvas.focus();
+    // The status says again what the page works on, no more that the editor has ended.
+    this.setStatus(this.files.describe());
+    this.focusScreen();
   }
 
   runEnded(status) {
@@ -313,12 +404,15 @@ class Page {
   }
 
   async writeFile(handle, position, bytes) {
+    this.writesInFlight++;
     try {
       const written = await this.files.write(this.open.get(handle), position, bytes);
       this.showSaveState();
       return written;
     } catch (error) {
       return this.fail(error);
+    } finally {
+      this.writesInFlight--;
     }
   }
 
@@ -336,10 +430,15 @@ class Page {
   // The game's files: chosen by the player, or handed over by a test.
   useFiles(files) {
     this.files = files;
+    // Only a folder's file gets each value at once; a copy gets it when saved.
+    this.element('about').textContent = files instanceof MemoryFile
+      ? 'The save-game editor of Zorbletronix: it edits a copy of the game\'s zorbl.cfg, which you save.'
+      : 'The save-game editor of Zorbletronix: it writes each value you accept into the folder\'s zorbl.cfg at once.';
     this.element('save-file').hidden = !(files instanceof MemoryFile);
+    this.showSaveState();
     this.setStatus(files.describe());
     if (!this.running) this.askStart();
-    else this.canvas.focus();
+    else this.focusScreen();
   }
 
   openFolder(folder, label = folder.name || 'the page\'s own storage') {
@@ -362,21 +461,61 @@ class Page {
   async pickFile(input) {
     const file = input.files && input.files[0];
     if (!file) return;
-    this.openMemoryFile(file.name, new Uint8Array(await file.arrayBuffer()));
     input.value = '';
+    // Another file in place of a copy with unsaved changes loses them: only when the player says so.
+    if (this.files && this.files.unsaved() &&
+        !window.confirm(`The copy of “${this.files.name}” has changes that are not saved. Open “${file.name}” and lose them?`)) {
+      this.setStatus(`Kept the copy of “${this.files.name}” with its changes: press Save to keep them.`);
+      return;
+    }
+    this.openMemoryFile(file.name, new Uint8Array(await file.arrayBuffer()));
   }
 
-  save() {
-    if (!(this.files instanceof MemoryFile)) return;
+  async save() {
+    const files = this.files;
+    if (!(files instanceof MemoryFile)) return;
+    if (window.showSaveFilePicker) {
+      // Where the browser can write a file the player picks, Save asks where, once; later Saves
+      // write there again.
+      try {
+        files.saveHandle = files.saveHandle || await window.showSaveFilePicker({
+          id: 'zorbletronix', suggestedName: files.name,
+          types: [{ description: 'The game\'s configuration', accept: { 'application/octet-stream': ['.cfg'] } }],
+        });
+        const saved = files.bytes.slice();
+        const writable = await files.saveHandle.createWritable();
+        await writable.write(saved);
+        await writable.close();
+        files.changed = false;
+        this.setStatus(`Saved the patched copy to “${files.saveHandle.name}”.`);
+      } catch (error) {
+        if (error.name !== 'AbortError') this.setStatus(`The copy could not be saved: ${error.message}`);
+      }
+      this.showSaveState();
+      if (this.running) this.focusScreen();
+      return;
+    }
+    this.download(files);
+  }
+
+  download(files) {
     const link = document.createElement('a');
-    link.href = URL.createObjectURL(new Blob([this.files.bytes], { type: 'application/octet-stream' }));
-    link.download = this.files.name;
+    link.href = URL.createObjectURL(new Blob([files.bytes], { type: 'application/octet-stream' }));
+    link.download = files.name;
     document.body.appendChild(link);
     link.click();
     link.remove();
     setTimeout(() => URL.revokeObjectURL(link.href), 60000);
-    this.files.changed = false;
+    files.changed = false;
+    files.downloads = (files.downloads || 0) + 1;
+    // A browser names a second download of the same name "zorbl(1).cfg" or the like.
+    this.setStatus(files.downloads === 1
+      ? `Downloaded the patched copy as “${files.name}”: put it in place of the game's own.`
+      : `Downloaded the patched copy again: if the browser named it “${files.name.replace(/(\.[^.]*)?$/, '(1)$1')}” or the like, ` +
+        `rename it to “${files.name}” when you put it in place of the game's own.`);
     this.showSaveState();
+    // The keys go on to the editor at once, without a click on the screen.
+    if (this.running) this.focusScreen();
   }
 
   showSaveState() {
@@ -410,10 +549,30 @@ class Page {
     this.element('open-file-text').textContent = folderAccess
       ? 'or open the file alone (a copy you save)' : 'Open the game\'s file (zorbl.cfg)';
     this.element('save-file').addEventListener('click', () => this.save());
+    this.element('about').textContent = folderAccess
+      ? 'The save-game editor of Zorbletronix: with the game\'s folder open, it writes each value you accept into its zorbl.cfg at once.'
+      : 'The save-game editor of Zorbletronix: it edits a copy of the game\'s zorbl.cfg, which you save.';
     this.element('start-again').addEventListener('click', () => this.askStart());
     window.addEventListener('beforeunload', (event) => {
-      // A copy in memory is lost with the tab unless saved; a folder's file has every byte already.
-      if (this.files && this.files.unsaved()) event.preventDefault();
+      // A copy in memory is lost with the tab unless saved; a folder's file has every byte already,
+      // except for a write still under way, which the browser's question gives the time to end.
+      if ((this.files && this.files.unsaved()) || this.writesInFlight > 0) {
+        event.preventDefault();
+        event.returnValue = '';
+      }
+    });
+    // In full screen the page locks the keys where the browser lets it (the Keyboard Lock API), so
+    // that Ctrl-W, Ctrl-N, Ctrl-T and Ctrl-F4 reach the editor; holding Escape leaves.
+    const fullScreen = this.element('full-screen');
+    fullScreen.hidden = !document.documentElement.requestFullscreen;
+    fullScreen.addEventListener('click', async () => {
+      try {
+        await this.element('screen-box').requestFullscreen();
+        if (navigator.keyboard && navigator.keyboard.lock) await navigator.keyboard.lock();
+      } catch (error) {
+        this.setStatus(`Full screen is not available here: ${error.message}`);
+      }
+      this.focusScreen();
     });
     this.setStatus(folderAccess
       ? 'Open the game\'s folder (the one with zorbl.cfg) to start the editor.'
