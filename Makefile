@@ -212,7 +212,8 @@ test-web: web
 
 # The benchmarks, in a build of their own: one table of our figures beside the peers'.
 # The Windows rows run the cross-built program under wine; then the web page's rows in headless
-# Chromium beside the Linux program's.
+# Chromium beside the Linux program's, and its Lighthouse scores (Lighthouse as
+# bench/lighthouse/package-lock.json pins it, installed with npm ci, on the machine's node).
 bench: windows
 	@scripts/install-deps libncurses-dev libbenchmark-dev $(WINDOWS_TEST_DEPS)
 	cmake -S . -B $(BENCH_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZORBL_BENCH=ON -DZORBL_TESTS=OFF \
@@ -222,6 +223,11 @@ bench: windows
 	@$(MAKE) --no-print-directory web
 	@scripts/install-deps $(WEB_TEST_DEPS)
 	/usr/bin/python3 bench/web_bench.py $(WEB_BUILD)/site $(BENCH_BUILD)/linux-table.md
+	@scripts/install-deps npm
+	mkdir -p $(BENCH_BUILD)/lighthouse
+	cp bench/lighthouse/package.json bench/lighthouse/package-lock.json $(BENCH_BUILD)/lighthouse/
+	cd $(BENCH_BUILD)/lighthouse && npm ci --no-audit --no-fund --ignore-scripts --loglevel=error
+	/usr/bin/python3 bench/lighthouse/scores.py $(WEB_BUILD)/site $(BENCH_BUILD)/lighthouse
 
 # The fuzz targets: clang 14 with libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer, in a
 # build of their own.

@@ -107,8 +107,9 @@ export class CellPainter {
   resize(width, height) {
     width = Math.max(columns, Math.round(width));
     height = Math.max(rows, Math.round(height));
-    if (width !== this.canvas.width) this.canvas.width = width;
-    if (height !== this.canvas.height) this.canvas.height = height;
+    if (this.font && width === this.canvas.width && height === this.canvas.height) return;
+    this.canvas.width = width;
+    this.canvas.height = height;
     for (let x = 0; x <= columns; x++) this.columnEdges[x] = Math.round(x * width / columns);
     for (let y = 0; y <= rows; y++) this.rowEdges[y] = Math.round(y * height / rows);
     // The widest column and the tallest row: the glyphs' sprites are cut to each cell's own size.
@@ -120,7 +121,15 @@ export class CellPainter {
     const size = Math.max(4, Math.floor(Math.min(height / rows * 0.92, width / columns / advance)));
     this.font = `${size}px ${fontFamily}`;
     this.sprites = new Map();
-    for (let place = 0; place < cellCount; place++) this.mark(place);
+    // The canvas starts black: only the cells that show more than a black blank are painted.
+    context.fillStyle = paletteStyles[0];
+    context.fillRect(0, 0, width, height);
+    for (let place = 0; place < cellCount; place++) {
+      const glyph = this.glyphs[place];
+      const blank = (glyph === 0x20 || glyph === 0xa0 || glyph === 0) && (this.attributes[place] & 0x70) === 0;
+      if (!blank) this.mark(place);
+    }
+    if (this.cursor.shape !== cursorHidden) this.mark((this.cursor.row - 1) * columns + this.cursor.column - 1);
   }
 
   paint() {

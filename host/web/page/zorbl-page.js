@@ -298,7 +298,7 @@ class Page {
   // is; its erasing is Backspace, its line break Enter. The text area then shows the line again.
   onInput(event) {
     if (event.isComposing) return;
-    if (this.running) {
+    if (this.running && event.inputType !== 'insertFromPaste' && event.inputType !== 'insertFromDrop') {
       if (event.inputType === 'deleteContentBackward') this.queue(1, 'Backspace\x1fBackspace\x1f');
       else if (event.inputType === 'insertLineBreak' || event.inputType === 'insertParagraph') this.queue(2, '\r');
       else if (event.data) this.queue(2, event.data);
@@ -306,8 +306,9 @@ class Page {
     this.showLine();
   }
 
+  // Pasted text is typed; the text area takes the paste too (a page should not refuse one), and
+  // shows the line again at its input event.
   onPaste(event) {
-    event.preventDefault();
     event.stopPropagation();
     const text = event.clipboardData ? event.clipboardData.getData('text/plain') : '';
     if (this.running && text) this.queue(2, text);
