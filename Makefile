@@ -55,8 +55,9 @@ WEB_ENV = NODE_PATH=/usr/share/nodejs
 # What the release needs beyond the cross compilers and emscripten: file, which tells that a
 # program is static.
 RELEASE_DEPS ?= $(AARCH64_DEPS) $(WINDOWS_DEPS) $(WINDOWS_PACKAGE_DEPS) $(WEB_DEPS) file
-# The check runs the ARM64 program under qemu and reads the web page from its zip.
-RELEASE_CHECK_DEPS ?= $(RELEASE_DEPS) qemu-user unzip
+# The check runs the ARM64 program under qemu, reads the web page from its zip and checks the
+# Debian packages with lintian.
+RELEASE_CHECK_DEPS ?= $(RELEASE_DEPS) qemu-user unzip lintian
 
 .PHONY: all build run check format test test-normal test-unprivileged test-sanitize test-fuzz test-minimal deps fuzz-deps fuzz-build fuzz bench clean install package screenshots \
   windows windows-deps windows-package test-windows aarch64 aarch64-deps test-aarch64 \
@@ -247,12 +248,12 @@ test-fuzz: fuzz-build
 
 # DESTDIR, when given, is put in front of PREFIX, as for staged installs.
 install: $(BUILD)/build.ninja
-	cmake --build $(BUILD) -j $(JOBS) --target zorbl-edit zorbl-man-page
+	cmake --build $(BUILD) -j $(JOBS) --target zorbl-edit zorbl-docs
 	cmake --install $(BUILD) --prefix $(PREFIX) --strip
 
 # CPack gives the package's folders the modes that the umask gives them: the usual ones, then.
 package: $(BUILD)/build.ninja
-	cmake --build $(BUILD) -j $(JOBS) --target zorbl-edit zorbl-man-page zorbl-debian-changelog
+	cmake --build $(BUILD) -j $(JOBS) --target zorbl-edit zorbl-docs
 	cd $(BUILD) && umask 022 && cpack -G DEB
 
 # build/zorbl-edit-VERSION-linux-x86_64.tar.gz: the program's installed tree in one folder.

@@ -38,6 +38,21 @@ add_custom_command(
 add_custom_target(zorbl-web-site ALL DEPENDS ${ZORBL_PAGE_OUTPUTS})
 add_dependencies(zorbl-web-site zorbl-edit)
 
+# The site's texts for whoever unpacks its zip: README.txt (docs/README-web.txt: it must be served,
+# and how), NEWS.md, the licence, and NOTICES.txt, the terms of the libraries that emscripten
+# compiles into the program (licenses/NOTICES-web.txt).
+set(VERSION ${PROJECT_VERSION})
+configure_file(${PROJECT_SOURCE_DIR}/docs/README-web.txt ${ZORBL_SITE_DIR}/README.txt @ONLY)
+configure_file(${PROJECT_SOURCE_DIR}/licenses/NOTICES-web.txt ${ZORBL_SITE_DIR}/NOTICES.txt @ONLY)
+add_custom_command(
+  OUTPUT ${ZORBL_SITE_DIR}/LICENSE ${ZORBL_SITE_DIR}/NEWS.md
+  COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/NEWS.md ${ZORBL_SITE_DIR}
+  DEPENDS ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/NEWS.md
+  COMMENT "Putting the licence and NEWS.md into the site"
+  VERBATIM)
+add_custom_target(zorbl-web-texts DEPENDS ${ZORBL_SITE_DIR}/LICENSE ${ZORBL_SITE_DIR}/NEWS.md)
+add_dependencies(zorbl-web-site zorbl-web-texts)
+
 # build-web/zorbl-edit-VERSION-web.zip (make web-package): the site, the same bytes on every machine.
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 set(ZORBL_WEB_ZIP ${CMAKE_BINARY_DIR}/zorbl-edit-${PROJECT_VERSION}-web.zip)

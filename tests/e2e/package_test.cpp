@@ -39,6 +39,9 @@ const std::string installed_completion = "./usr/share/bash-completion/completion
 // same in Debian's changelog form.
 const std::string installed_copyright = "./usr/share/doc/zorbl-edit/copyright";
 const std::string installed_news = "./usr/share/doc/zorbl-edit/NEWS.md";
+// The user's README, and beside it, under docs/, the pictures it shows, copies of the source's.
+const std::string installed_readme = "./usr/share/doc/zorbl-edit/README.md";
+const std::string installed_pictures = "./usr/share/doc/zorbl-edit/docs/";
 const std::string installed_changelog = "./usr/share/doc/zorbl-edit/changelog.gz";
 #if ZORBL_STATIC_PROGRAM
 const std::string installed_lintian_override = "./usr/share/lintian/overrides/zorbl-edit";
@@ -175,10 +178,15 @@ TEST_F(Package, HoldsExactlyTheProgramItsManualPageCompletionAndDocuments) {
   ASSERT_EQ(listing.status, 0) << listing.output;
 
   std::set<std::string> files;
+  std::vector<std::string> pictures;
   for (const ArchiveEntry& entry : archive_entries(listing.output)) {
     EXPECT_EQ(entry.owner, "root/root") << entry.path;
     if (entry.mode[0] == 'd') {
       EXPECT_EQ(entry.mode, "drwxr-xr-x") << entry.path;
+      continue;
+    }
+    if (entry.path.starts_with(installed_pictures)) {
+      pictures.push_back(entry.path);
       continue;
     }
     files.insert(entry.path);
@@ -189,7 +197,8 @@ TEST_F(Package, HoldsExactlyTheProgramItsManualPageCompletionAndDocuments) {
     }
   }
   std::set<std::string> expected = {installed_program,   installed_man_page, installed_completion,
-                                    installed_copyright, installed_news,     installed_changelog};
+                                    installed_copyright, installed_news,     installed_changelog,
+                                    installed_readme};
 #if ZORBL_STATIC_PROGRAM
   expected.insert(installed_lintian_override);
 #endif
@@ -204,6 +213,23 @@ TEST_F(Package, HoldsExactlyTheProgramItsManualPageCompletionAndDocuments) {
   EXPECT_EQ(page.output, file_contents(source_dir / "docs" / "zorbl-edit.6"));
   EXPECT_EQ(file_contents(unpacked / installed_completion),
             file_contents(source_dir / "completions" / "zorbl-edit"));
+  // Each picture the README shows is there, and is the source's; no link of it leads out of the folder.
+  const std::string readme = file_contents(unpacked / installed_readme);
+  const std::regex link(R"((!?)\[[^\]\n]*\]\(([^)\n]*)\))");
+  std::size_t shown = 0;
+  for (auto match = std::sregex_iterator(readme.begin(), readme.end(), link); match != std::sregex_iterator();
+       ++match) {
+    const std::string target = (*match)[2];
+    if (target.starts_with('#') || target.find("://") != std::string::npos) continue;
+    EXPECT_EQ((*match)[1], "!") << "a link to " << target << ", which the package does not hold";
+    EXPECT_TRUE(fs::is_regular_file(unpacked / "usr/share/doc/zorbl-edit" / target)) << target;
+    ++shown;
+  }
+  EXPECT_EQ(shown, pictures.size()) << "the package's pictures are the README's";
+  for (const std::string& picture : pictures) {
+    const std::string name = picture.substr(installed_pictures.size());
+    EXPECT_EQ(file_contents(unpacked / picture), file_contents(source_dir / "docs" / name)) << picture;
+  }
 
   EXPECT_EQ(field("Package"), "zorbl-edit");
   // The version is the one the build gives the program, and the package's name says it.
@@ -241,8 +267,10 @@ TEST_F(Package, NamesItsLicenceItsPartsAndThisVersionsChanges) {
       << changelog.output;
 }
 
-// Debian's own checks of a package find nothing: no error, no warning, not even a piece of
-// information (the one override, of what lintian takes the static program for, says why).
+#if ZORBL_STATIC_PROGRAM
+// Debian's own checks of the package as it is released (the static program) find nothing: no error,
+// no warning, not even a piece of information (the one override, of what lintian takes the static
+// program for, says why). The sanitizer build's package is no download.
 TEST_F(Package, PassesLintian) {
   if (!on_path("lintian")) GTEST_SKIP() << "lintian is not installed";
   const CommandResult checked = run({"lintian", "--info", "--fail-on", "error,warning,info", deb_.string()});
@@ -255,6 +283,7 @@ TEST_F(Package, PassesLintian) {
   EXPECT_EQ(checked.status, 0) << findings;
   EXPECT_EQ(findings, "");
 }
+#endif
 
 #if ZORBL_STATIC_PROGRAM
 // The ELF program headers of a 64-bit executable, or nothing where the file is not one.

@@ -1,6 +1,6 @@
 // The Windows program as it is shipped: one static, stripped .exe that needs no DLL beyond those
-// Windows has, and the zip with one folder that holds the program, the README for Windows users and
-// the manual as plain text.
+// Windows has, and the zip with one folder that holds the program, the README for Windows users, the
+// manual as plain text, what changed, and the licence with the notices of the libraries linked in.
 
 #include <gtest/gtest.h>
 
@@ -70,20 +70,46 @@ bool windows_line_ends(const std::string& text) {
   return !text.empty() && text.ends_with("\r\n");
 }
 
-TEST(WindowsPackage, TheZipHoldsOneFolderWithTheProgramTheReadmeAndTheManualAsText) {
+TEST(WindowsPackage, TheZipHoldsOneFolderWithTheProgramItsTextsAndItsLicences) {
   ASSERT_TRUE(std::filesystem::exists(ZORBL_WINDOWS_ZIP))
       << ZORBL_WINDOWS_ZIP << ": make windows-package makes it";
   std::istringstream names(output_of("unzip -Z1 " + quoted(ZORBL_WINDOWS_ZIP)));
   std::vector<std::string> files;
   for (std::string name; std::getline(names, name);) files.push_back(name);
   std::sort(files.begin(), files.end());
-  EXPECT_EQ(files,
-            (std::vector<std::string>{package_folder + "README.txt", package_folder + "zorbl-edit-manual.txt",
-                                      package_folder + "zorbl-edit.exe"}));
+  EXPECT_EQ(files, (std::vector<std::string>{
+                       package_folder + "GCC-exception-3.1.txt", package_folder + "GPL-3.txt",
+                       package_folder + "LICENSE.txt", package_folder + "NEWS.txt",
+                       package_folder + "NOTICES.txt", package_folder + "README.txt",
+                       package_folder + "zorbl-edit-manual.txt", package_folder + "zorbl-edit.exe"}));
 
   const std::string readme = zip_member("README.txt");
   EXPECT_NE(readme.find("zorbl-edit for Windows\r\n"), std::string::npos);
   EXPECT_TRUE(windows_line_ends(readme));
+  // It names its folder and the source as they are called, and each of its lines fits a console of
+  // 80 columns.
+  EXPECT_NE(readme.find(package_folder.substr(0, package_folder.size() - 1) + ", which"), std::string::npos);
+  EXPECT_NE(readme.find("zorbl-edit-" ZORBL_PROJECT_VERSION "-source.tar.gz"), std::string::npos);
+  EXPECT_EQ(readme.find("VERSION"), std::string::npos);
+  std::istringstream readme_lines(readme);
+  for (std::string line; std::getline(readme_lines, line);) {
+    EXPECT_LE(line.size(), 80u) << "longer than 79 columns: " << line;  // the line and its CR
+  }
+  // The licence, and the notices of what is linked into the program with the terms they name.
+  const std::string licence = zip_member("LICENSE.txt");
+  EXPECT_NE(licence.find("Copyright (c) 2026 the zorbl-edit developers\r\n"), std::string::npos);
+  EXPECT_NE(licence.find("Permission is hereby granted"), std::string::npos);
+  EXPECT_TRUE(windows_line_ends(licence));
+  const std::string notices = zip_member("NOTICES.txt");
+  for (const char* part :
+       {"libstdc++", "libgcc", "Runtime Library Exception", "mingw-w64-crt", "Zope Public License",
+        "winpthreads", "Lockless Inc.", "zorbl-edit-" ZORBL_PROJECT_VERSION "-source.tar.gz"}) {
+    EXPECT_NE(notices.find(part), std::string::npos) << "NOTICES.txt does not name " << part;
+  }
+  EXPECT_TRUE(windows_line_ends(notices));
+  EXPECT_NE(zip_member("GPL-3.txt").find("GNU GENERAL PUBLIC LICENSE\r\n"), std::string::npos);
+  EXPECT_NE(zip_member("GCC-exception-3.1.txt").find("GCC RUNTIME LIBRARY EXCEPTION\r\n"), std::string::npos);
+  EXPECT_NE(zip_member("NEWS.txt").find("## " ZORBL_PROJECT_VERSION " ("), std::string::npos);
   const std::string manual = zip_member("zorbl-edit-manual.txt");
   EXPECT_NE(manual.find("NAME\r\n"), std::string::npos);
   EXPECT_NE(manual.find("zorbl-edit - save-game editor"), std::string::npos);
