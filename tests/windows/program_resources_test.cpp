@@ -38,6 +38,10 @@ TEST(ProgramResources, TheVersionInformationNamesTheProductItsVersionAndWhatItIs
   EXPECT_EQ(version_string(info, L"FileVersion"), version);
   EXPECT_EQ(version_string(info, L"OriginalFilename"), L"zorbl-edit.exe");
   EXPECT_NE(version_string(info, L"FileDescription").find(L"Zorbletronix"), std::wstring::npos);
+  // Whose it is and under which licence, as Explorer's Details show it.
+  const std::wstring copyright = version_string(info, L"LegalCopyright");
+  EXPECT_NE(copyright.find(L"Copyright (c) 2026 the zorbl-edit developers"), std::wstring::npos);
+  EXPECT_NE(copyright.find(L"MIT"), std::wstring::npos);
 
   // The numbers beside the strings: 1.0.0 is 1, 0, 0, 0.
   VS_FIXEDFILEINFO* fixed = nullptr;
