@@ -1,22 +1,21 @@
 #include "host/console_capability.hpp"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
 
+#include "host/posix/screen_terminal.hpp"
+
 namespace host {
 
 namespace {
 
-// Whether the session would draw on a terminal: standard output's, else the controlling one.
+// Whether the session would draw on a terminal: the one the platform would draw on.
 bool would_draw_on_a_terminal() {
-  if (::isatty(1) == 1) return true;
-  const int tty = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
-  if (tty < 0) return false;
-  ::close(tty);
-  return true;
+  const ScreenTerminal screen = open_screen_terminal();
+  if (screen.owned) ::close(screen.fd);
+  return screen.fd >= 0;
 }
 
 }  // namespace

@@ -1,10 +1,8 @@
 #include "host/error_output.hpp"
 
-#include <langinfo.h>
-
-#include <clocale>
 #include <cstdio>
-#include <cstring>
+
+#include "host/posix/utf8_locale.hpp"
 
 namespace host {
 
@@ -14,9 +12,8 @@ void write_standard_error(std::string_view text) {
 }
 
 bool standard_error_shows_utf8() {
-  // The locale's character set, as the screen reads it; where the locale cannot be read, none.
-  std::setlocale(LC_CTYPE, "");
-  return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+  // The locale's character set, as the screen reads it.
+  return utf8_locale();
 }
 
 }  // namespace host

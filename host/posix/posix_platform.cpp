@@ -1,17 +1,15 @@
 #include "host/posix/posix_platform.hpp"
 
-#include <fcntl.h>
-#include <langinfo.h>
 #include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <clocale>
 #include <csignal>
-#include <cstring>
 
+#include "host/posix/screen_terminal.hpp"
 #include "host/posix/terminal_facts.hpp"
+#include "host/posix/utf8_locale.hpp"
 #include "host/run_end.hpp"
 #include "host/terminal/cursor_sequences.hpp"
 #include "host/terminal/render_options.hpp"
@@ -21,29 +19,11 @@ namespace host {
 
 namespace {
 
-// Whether the locale's characters are UTF-8, which decides how the glyphs are sent.
-bool utf8_locale() {
-  std::setlocale(LC_CTYPE, "");
-  return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
-}
-
 // A wait until `deadline` as poll() takes it: -1 for ever; a very long one is cut to some twelve
 // days, after which the loop waits again.
 int poll_timeout(std::optional<Clock::time_point> deadline) {
   if (!deadline) return -1;
   return static_cast<int>(std::min<long long>(milliseconds_until(*deadline).count(), 1 << 30));
-}
-
-// Standard output's terminal, opened again by its name for reading and writing when standard output
-// is open for writing only (`zorbl-edit > /dev/tty`): the keys are read from the terminal that shows
-// the grid, and such a descriptor cannot be read. -1 where standard output can be read already, or
-// where the terminal cannot be opened again.
-int readable_output_terminal() {
-  const int flags = ::fcntl(1, F_GETFL);
-  if (flags < 0 || (flags & O_ACCMODE) == O_RDWR) return -1;
-  const char* name = ::ttyname(1);
-  if (name == nullptr) return -1;
-  return ::open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
 }
 
 }  // namespace
@@ -57,14 +37,9 @@ PosixPlatform::PosixPlatform() {
   flags_.input_is_console = isatty(0) == 1;
 
   // The grid is shown on standard output's terminal, else on the controlling terminal.
-  if (flags_.output_is_console) {
-    tty_fd_ = readable_output_terminal();
-    own_tty_fd_ = tty_fd_ >= 0;
-    if (!own_tty_fd_) tty_fd_ = 1;
-  } else {
-    tty_fd_ = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
-    own_tty_fd_ = tty_fd_ >= 0;
-  }
+  const ScreenTerminal screen = open_screen_terminal();
+  tty_fd_ = screen.fd;
+  own_tty_fd_ = screen.owned;
 
   if (tty_fd_ >= 0) {
     // Taken over whatever standard input is: keys typed on a terminal that shows the screen are
