@@ -11,8 +11,7 @@ namespace host {
 void write_standard_error(std::string_view text) {
   std::fflush(stderr);
   const HANDLE error = GetStdHandle(STD_ERROR_HANDLE);
-  DWORD mode = 0;
-  if (error != nullptr && error != INVALID_HANDLE_VALUE && GetConsoleMode(error, &mode) && !text.empty()) {
+  if (is_console(error) && !text.empty()) {
     // The console's own code page (437, 850, 866…) would show UTF-8 bytes as other characters; the
     // wide write shows a directory's name as it is spelled.
     const std::wstring wide = wide_text(text);

@@ -1,6 +1,7 @@
 #include "host/window_hold.hpp"
 
 #include "host/error_output.hpp"
+#include "host/windows/key_record.hpp"
 #include "host/windows/pure/console_ownership.hpp"
 #include "host/windows/pure/key_events.hpp"
 #include "host/windows/win32.hpp"
@@ -10,18 +11,11 @@ namespace host {
 
 namespace {
 
-bool is_console(HANDLE handle, DWORD& mode) {
-  return handle != nullptr && handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode);
-}
-
 // A key as the editor takes one: a modifier or lock key alone, or a key's release, is none, so that
 // Alt-Tab away from the window does not close it.
 bool is_a_key(const INPUT_RECORD& record) {
   if (record.EventType != KEY_EVENT) return false;
-  const KEY_EVENT_RECORD& key = record.Event.KeyEvent;
-  return pc_keystroke(ConsoleKeyEvent{key.bKeyDown != FALSE, key.wVirtualKeyCode, key.wVirtualScanCode,
-                                      static_cast<char16_t>(key.uChar.UnicodeChar), key.dwControlKeyState})
-      .has_value();
+  return pc_keystroke(key_event_of(record.Event.KeyEvent)).has_value();
 }
 
 }  // namespace
@@ -29,12 +23,11 @@ bool is_a_key(const INPUT_RECORD& record) {
 void hold_window_for_message() {
   const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
   DWORD input_mode = 0;
-  DWORD error_mode = 0;
   DWORD processes[2];
   ConsoleOwnership ownership;
   ownership.processes = GetConsoleProcessList(processes, 2);
-  ownership.input_is_console = is_console(input, input_mode);
-  ownership.error_is_console = is_console(GetStdHandle(STD_ERROR_HANDLE), error_mode);
+  ownership.input_is_console = is_console(input, &input_mode);
+  ownership.error_is_console = is_console(GetStdHandle(STD_ERROR_HANDLE));
   ownership.wine = running_on_wine();
   if (!window_closes_with_program(ownership)) return;
 

@@ -5,7 +5,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "host/windows/key_record.hpp"
 #include "host/windows/pure/key_events.hpp"
+#include "host/windows/win32.hpp"
 #include "host/windows/wine.hpp"
 
 namespace host {
@@ -15,13 +17,6 @@ namespace {
 // CREATE_WAITABLE_TIMER_HIGH_RESOLUTION, Windows 10 1803 and later; older systems refuse the flag
 // and the waits fall back to the system's tick.
 constexpr DWORD high_resolution_timer = 0x00000002;
-
-// A stream is the console when the console takes its modes: a file, a pipe and the null device
-// refuse them.
-bool is_console(HANDLE handle) {
-  DWORD mode = 0;
-  return handle != nullptr && handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode);
-}
 
 // ZORBL_CONSOLE_OUTPUT chooses the way of drawing: "cells" writes the grid cell by cell even where
 // the console takes escape sequences (for consoles whose sequences are broken), "vt" asks for the
@@ -125,9 +120,7 @@ void WindowsPlatform::take_console_input() {
       // Mouse, focus and menu events are not keys.
       if (record.EventType != KEY_EVENT) continue;
       const KEY_EVENT_RECORD& key = record.Event.KeyEvent;
-      const ConsoleKeyEvent event{key.bKeyDown != FALSE, key.wVirtualKeyCode, key.wVirtualScanCode,
-                                  static_cast<char16_t>(key.uChar.UnicodeChar), key.dwControlKeyState};
-      const std::optional<console::Keystroke> stroke = pc_keystroke(event);
+      const std::optional<console::Keystroke> stroke = pc_keystroke(key_event_of(key));
       if (!stroke) continue;
       if (stroke->kind == console::Keystroke::Kind::ctrl_break &&
           !breaks_.take(BreakPairing::Way::key_event, Clock::now())) {
