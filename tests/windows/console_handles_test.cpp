@@ -1,7 +1,8 @@
 // The Windows host's two small Win32 rules, each written once: whether a handle is the console, and
 // a console input record's key event as the key translation takes it. Run under wine, where the
-// tests' handles are files, pipes and the null device; a console of the process, where wine gives
-// one, is the console.
+// tests' handles are files, pipes and the null device; ctest gives the test program no console, so
+// the console itself is checked where one is there, and always by the end-to-end tests, whose
+// program draws on wine's console only when it is taken for one.
 
 #include <gtest/gtest.h>
 
