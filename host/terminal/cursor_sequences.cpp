@@ -10,7 +10,7 @@ std::string cursor_colour(Rgb colour) {
     out.push_back(hex[part >> 4]);
     out.push_back(hex[part & 0x0F]);
   }
-  out.push_back('\a');
+  out += "\x1b\\";
   return out;
 }
 

@@ -19,9 +19,10 @@ inline constexpr std::string_view show_cursor = "\x1b[?25h";
 const char* cursor_style(console::CursorShape shape);
 
 // The sequence that gives the cursor this colour, written as X writes an RGB colour (`rgb:RR/GG/BB`,
-// OSC 12), ended by the bell as the terminfo entries that know it write it (Cs).
+// OSC 12). Like every string sent to the terminal it ends with ST (ESC \), not the bell that the
+// terminfo entries write (Cs, Cr): mlterm drops the byte after a string that the bell ends.
 std::string cursor_colour(Rgb colour);
 // The terminal's own cursor colour again (OSC 112; terminfo's Cr).
-inline constexpr std::string_view default_cursor_colour = "\x1b]112\a";
+inline constexpr std::string_view default_cursor_colour = "\x1b]112\x1b\\";
 
 }  // namespace host

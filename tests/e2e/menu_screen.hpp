@@ -5,6 +5,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 
 #include "tests/support/game_directory.hpp"
 #include "tests/support/pty_session.hpp"
@@ -71,6 +72,22 @@ inline ::testing::AssertionResult another_program_writes(PtySession& session) {
       [](const VtermScreen& s) { return some_row_begins_with(s, "someone else's text"); }, "the other text");
 }
 
+// Whether every string the program sent (OSC, DCS) ends with ST (ESC \\), never the bell: mlterm
+// drops the byte that follows a string ended by the bell.
+inline ::testing::AssertionResult strings_end_with_st(std::string_view output) {
+  for (std::size_t at = output.find('\x1b'); at != std::string_view::npos; at = output.find('\x1b', at + 1)) {
+    if (at + 1 == output.size() || (output[at + 1] != ']' && output[at + 1] != 'P')) continue;
+    const std::size_t end = output.find_first_of("\a\x1b", at + 2);
+    if (end == std::string_view::npos || output[end] == '\a' || end + 1 == output.size() ||
+        output[end + 1] != '\\') {
+      return ::testing::AssertionFailure()
+             << "a string not ended with ST: " << ::testing::PrintToString(output.substr(at, 24));
+    }
+    at = end;
+  }
+  return ::testing::AssertionSuccess();
+}
+
 // After the end of the run: the terminal's modes as before the start, the cursor shown, and what
 // the next program writes appears in the terminal's own colours and wraps at the right margin.
 // Writes on the screen, so it comes last.
@@ -85,8 +102,9 @@ inline ::testing::AssertionResult terminal_given_back(PtySession& session) {
   };
   if (!undone_after("\x1b[?1h\x1b=", "\x1b[?1l\x1b>"))
     return ::testing::AssertionFailure() << "the keypad is left in its application mode";
-  if (!undone_after("\x1b]12;", "\x1b]112\a"))
+  if (!undone_after("\x1b]12;rgb:", "\x1b]112\x1b\\"))
     return ::testing::AssertionFailure() << "the cursor is left in the program's colour";
+  if (auto strings = strings_end_with_st(output); !strings) return strings;
   const VtermScreen& screen = session.screen();
   if (!screen.cursor_visible()) return ::testing::AssertionFailure() << "the cursor is still hidden";
   session.write_to_terminal("\x1b[1;1H" + std::string(static_cast<std::size_t>(screen.columns()) + 1, '#'));

@@ -38,7 +38,7 @@ TEST(RendererCursorColour, IsTheForegroundOfTheCellUnderTheCursorSentOnceBeforeT
   options.cursor_colour = true;
   ScreenRenderer renderer(options);
   const std::string first = renderer.render(prompt_with_cursor(0x07));
-  const auto colour = first.find("\x1b]12;rgb:aa/aa/aa\a");
+  const auto colour = first.find("\x1b]12;rgb:aa/aa/aa\x1b\\");
   ASSERT_NE(colour, std::string::npos) << "light grey, the foreground of 07";
   EXPECT_LT(colour, first.find("\x1b[?25h"));
 
@@ -47,10 +47,10 @@ TEST(RendererCursorColour, IsTheForegroundOfTheCellUnderTheCursorSentOnceBeforeT
   EXPECT_EQ(count(renderer.render(moved), "\x1b]12;"), 0U) << "the same colour is not sent again";
 
   const std::string yellow = renderer.render(prompt_with_cursor(0x1E));
-  EXPECT_EQ(count(yellow, "\x1b]12;rgb:ff/ff/55\a"), 1U) << "yellow, the foreground of 1E";
+  EXPECT_EQ(count(yellow, "\x1b]12;rgb:ff/ff/55\x1b\\"), 1U) << "yellow, the foreground of 1E";
 
   renderer.invalidate();
-  EXPECT_EQ(count(renderer.render(prompt_with_cursor(0x1E)), "\x1b]12;rgb:ff/ff/55\a"), 1U)
+  EXPECT_EQ(count(renderer.render(prompt_with_cursor(0x1E)), "\x1b]12;rgb:ff/ff/55\x1b\\"), 1U)
       << "after the terminal was forgotten";
 
   ConsoleState hidden = prompt_with_cursor(0x07);
