@@ -90,7 +90,7 @@ void NcursesDisplay::present(const console::ConsoleState& state) {
   }
   drawn_valid_ = true;
 
-  const char* shape = nullptr;
+  std::string_view shape;
   if (state.cursor_visible) {
     move(state.cursor_row - 1, state.cursor_column - 1);
     if (cursor_shape_ != state.cursor_shape) shape = host::cursor_style(state.cursor_shape);
@@ -103,7 +103,7 @@ void NcursesDisplay::present(const console::ConsoleState& state) {
   }
   refresh();
   // Curses has no call for the cursor's shape; it goes right behind the picture.
-  if (shape) write_to_terminal(shape);
+  if (!shape.empty()) write_to_terminal(shape);
   mark_picture_end();
 }
 

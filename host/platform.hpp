@@ -126,8 +126,10 @@ class Platform {
   // terminfo entry, the environment); std::nullopt where the grid is shown on no terminal whose
   // quirks are decided here (a console, a page, nowhere).
   virtual std::optional<TerminalFacts> terminal_facts() const { return std::nullopt; }
-  // The cursor's colour is set from now on: the terminal's own is given back at every end.
-  virtual bool use_cursor_colour() { return true; }
+  // What gives the terminal's cursor back at every end from now on: the bytes that give its style
+  // back and those that give its colour back (either empty where nothing is to be sent), in place
+  // of what was said before.
+  virtual bool give_cursor_back_with(std::string_view /*style*/, std::string_view /*colour*/) { return true; }
   // Whether the terminal is there to read its last answers from.
   virtual bool terminal_in_use() const { return false; }
   // Gives the terminal or console back as it was found; safe to call twice.

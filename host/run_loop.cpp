@@ -1,6 +1,7 @@
 #include "host/run_loop.hpp"
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -20,16 +21,16 @@ RunLoop::RunLoop(Platform& platform)
     decoder_.emplace(options);
   }
   if (facts && !follow(decide(*facts), false)) end_run(lost_terminal_status);
-  if (origin_ == Platform::KeyOrigin::terminal) {
-    // The answers come in among the keys; nothing waits for them. Who the terminal is, and whether
-    // it shows 24-bit colours where nothing has told yet, is asked only of a terminal whose quirks
-    // are decided here.
-    const bool ask_identity = traits_ && traits_->asks_identity;
-    const bool ask_colour = traits_ && !traits_->truecolor;
-    if (!platform_.send_to_terminal(TerminalProbe::questions_for(ask_identity, ask_colour)))
-      end_run(lost_terminal_status);
+  if (origin_ == Platform::KeyOrigin::terminal && (!traits_ || traits_->asks_questions)) {
+    // The answers come in among the keys; nothing waits for them. Who the terminal is, whether it
+    // shows 24-bit colours where nothing has told yet, and its cursor as it is now are asked only
+    // of a terminal whose quirks are decided here.
+    const std::string questions =
+        traits_ ? TerminalProbe::questions_for(!traits_->truecolor) : std::string(TerminalProbe::questions);
+    if (!platform_.send_to_terminal(questions)) end_run(lost_terminal_status);
   } else {
-    // Nobody would read the answers: the terminal is not asked.
+    // Nobody would read the answers, or the terminal would take the questions for something else:
+    // it is not asked.
     probe_.give_up();
   }
 }
@@ -96,8 +97,9 @@ bool RunLoop::act_on(const TerminalReply& reply) {
       display_.set_synchronized(true);
       return true;
     case TerminalProbe::Finding::identity:
-      // Answers read at the end draw nothing: a picture would land after the last one.
-      if (settling_) return true;
+      // Answers read at the end draw nothing: a picture would land after the last one. What gives
+      // the cursor back follows them still.
+      if (settling_) return give_cursor_back_as(decide(probe_.facts()));
       return follow(decide(probe_.facts()), true);
     case TerminalProbe::Finding::nothing:
       return true;
@@ -107,16 +109,26 @@ bool RunLoop::act_on(const TerminalReply& reply) {
 
 bool RunLoop::follow(const TerminalTraits& traits, bool repaint) {
   if (traits_ == traits) return true;
+  // What gives the cursor back first, so that no way out leaves the program's cursor to the user.
+  if (!give_cursor_back_as(traits)) return false;
+  // Only what changes the cells' looks has the picture drawn again; the cursor is set anew by the
+  // next picture that shows it.
+  const bool drawn_otherwise = !traits_ ||
+                               traits_->erase_fills_with_background != traits.erase_fills_with_background ||
+                               traits_->insert_fills_with_background != traits.insert_fills_with_background ||
+                               traits_->truecolor != traits.truecolor;
   traits_ = traits;
-  if (traits.cursor_colour && !cursor_colour_in_use_) {
-    // Its undo first, so that no way out leaves the program's colour on the user's cursor.
-    if (!platform_.use_cursor_colour()) return false;
-    cursor_colour_in_use_ = true;
-  }
   if (decoder_) decoder_->set_delete_is_csi_p(traits.delete_is_csi_p);
   display_.set_terminal_traits(traits);
-  if (repaint) display_.repaint();
+  if (repaint && drawn_otherwise) display_.repaint();
   return true;
+}
+
+bool RunLoop::give_cursor_back_as(const TerminalTraits& traits) {
+  std::pair<std::string, std::string> back{traits.cursor_style_back, traits.cursor_colour_back};
+  if (cursor_given_back_ == back) return true;
+  cursor_given_back_ = std::move(back);
+  return platform_.give_cursor_back_with(cursor_given_back_->first, cursor_given_back_->second);
 }
 
 void RunLoop::take_what_is_there() {

@@ -9,7 +9,9 @@
 #include <chrono>
 #include <deque>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <utility>
 
 #include "console/host_ports.hpp"
 #include "host/clock.hpp"
@@ -49,6 +51,9 @@ class RunLoop final : public console::KeySource {
   // Draws by what is now known of the terminal, decided from the facts; false when the terminal
   // is gone. `repaint`: the picture shown is drawn again at once by it, where that changed.
   bool follow(const TerminalTraits& traits, bool repaint);
+  // Tells the platform what gives the cursor back by these traits, where that changed; false when
+  // the terminal is gone.
+  bool give_cursor_back_as(const TerminalTraits& traits);
   // Acts on everything that has happened by now; of redirected input only one read, when no key
   // is queued.
   void take_what_is_there();
@@ -62,8 +67,8 @@ class RunLoop final : public console::KeySource {
   std::optional<KeyDecoder> decoder_;  // for the keys of a terminal
   TerminalProbe probe_;
   std::optional<TerminalTraits> traits_;  // decided where the platform knows of its terminal
-  bool cursor_colour_in_use_ = false;     // its undo recorded
-  bool settling_ = false;                 // the end reads the last answers: nothing is drawn
+  std::optional<std::pair<std::string, std::string>> cursor_given_back_;  // style, colour: as last told
+  bool settling_ = false;  // the end reads the last answers: nothing is drawn
   std::deque<console::Keystroke> queue_;
   std::optional<console::Keystroke> peeked_;
   bool input_ended_ = false;

@@ -143,8 +143,9 @@ std::optional<TerminalFacts> PosixPlatform::terminal_facts() const {
   return terminal_facts_from_environment();
 }
 
-bool PosixPlatform::use_cursor_colour() {
-  return !terminal_ || terminal_->apply_change("", std::string(default_cursor_colour));
+bool PosixPlatform::give_cursor_back_with(std::string_view style, std::string_view colour) {
+  if (terminal_) terminal_->give_cursor_back_with(std::string(style), std::string(colour));
+  return true;
 }
 
 bool PosixPlatform::terminal_in_use() const {

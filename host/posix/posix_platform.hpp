@@ -35,7 +35,7 @@ class PosixPlatform final : public Platform {
   bool send_to_terminal(std::string_view bytes) override;
   bool use_keyboard_protocol() override;
   std::optional<TerminalFacts> terminal_facts() const override;
-  bool use_cursor_colour() override;
+  bool give_cursor_back_with(std::string_view style, std::string_view colour) override;
   bool terminal_in_use() const override;
   void give_back() override;
   void stop_process() override { signals_.stop_process(); }

@@ -16,14 +16,18 @@ namespace host {
 namespace {
 
 // The output changes of every run, with their undo: the cursor hidden (the undo shows it), wrap
-// off, the keypad in its application mode; the cursor's shape and the colours that the renderer
-// sets are put back to the terminal's own (the user's shape, the default colours).
+// off, the keypad in its application mode; the colours that the renderer sets are put back to the
+// terminal's own. The cursor's style and colour are given back as the run loop says, once it
+// knows what the terminal had (give_cursor_back_with): nothing until then.
+constexpr std::size_t cursor_style_change = 3;
+constexpr std::size_t cursor_colour_change = 4;
 const std::vector<std::pair<std::string, std::string>>& standard_changes() {
   static const std::vector<std::pair<std::string, std::string>> changes{
       {std::string(hide_cursor), std::string(show_cursor)},
       {"\x1b[?7l", "\x1b[?7h"},
       {std::string(keypad_application_on), std::string(keypad_application_off)},
-      {"", cursor_style(console::CursorShape::user)},
+      {"", ""},  // cursor_style_change
+      {"", ""},  // cursor_colour_change
       {"", std::string(default_colours)},
   };
   return changes;
@@ -52,6 +56,11 @@ Terminal::~Terminal() {
   give_back();
 }
 
+void Terminal::record_undo_of(std::size_t change) {
+  changes_[change].step = undo_.size();
+  record({changes_[change].undo, std::nullopt});
+}
+
 void Terminal::record(UndoStep step) {
   undo_.push_back(std::move(step));
   publish_emergency_restore();
@@ -70,9 +79,9 @@ bool Terminal::take_over() {
     tcsetattr(fd_, TCSAFLUSH, &*raw_);
   }
   std::string apply;
-  for (const Change& change : changes_) {
-    record({change.undo, std::nullopt});
-    apply += change.apply;
+  for (std::size_t change = 0; change < changes_.size(); ++change) {
+    record_undo_of(change);
+    apply += changes_[change].apply;
   }
   return write_all(apply);
 }
@@ -90,10 +99,19 @@ bool Terminal::apply_output_changes() {
 }
 
 bool Terminal::apply_change(std::string apply, std::string undo, std::optional<std::string> again) {
-  changes_.push_back({apply, undo, std::move(again)});
+  changes_.push_back({apply, std::move(undo), std::move(again)});
   if (!taken_) return true;
-  record({std::move(undo), std::nullopt});
+  record_undo_of(changes_.size() - 1);
   return write_all(apply);
+}
+
+void Terminal::give_cursor_back_with(std::string style, std::string colour) {
+  changes_[cursor_style_change].undo = std::move(style);
+  changes_[cursor_colour_change].undo = std::move(colour);
+  if (!taken_) return;
+  for (const std::size_t change : {cursor_style_change, cursor_colour_change})
+    undo_[changes_[change].step].bytes = changes_[change].undo;
+  publish_emergency_restore();
 }
 
 void Terminal::give_back() {

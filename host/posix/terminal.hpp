@@ -40,6 +40,10 @@ class Terminal {
   // (a push on the terminal's stack of keyboard modes). False when the terminal is gone.
   bool apply_change(std::string apply, std::string undo, std::optional<std::string> again = std::nullopt);
 
+  // What gives the cursor back from now on, at every end and in the crash handler's copy: the
+  // bytes of its style and of its colour (empty: nothing), in place of what was said before.
+  void give_cursor_back_with(std::string style, std::string colour);
+
   // Writes all bytes; false when the terminal is gone.
   bool write_all(std::string_view bytes);
   // Reads what is there once the terminal is readable: empty when nothing was (an interrupted
@@ -67,8 +71,11 @@ class Terminal {
     std::string apply;
     std::string undo;
     std::optional<std::string> again;
+    std::size_t step = 0;  // its undo's place on the undo list, while the terminal is taken
   };
 
+  // Records the undo of changes_[change], and where it is.
+  void record_undo_of(std::size_t change);
   void record(UndoStep step);
   // Hands the undo as it stands to the crash handler.
   void publish_emergency_restore() const;

@@ -14,7 +14,20 @@ std::string cursor_colour(Rgb colour) {
   return out;
 }
 
-const char* cursor_style(console::CursorShape shape) {
+std::string_view cursor_style(console::CursorShape shape, CursorShapes shapes) {
+  if (shapes == CursorShapes::none) return {};
+  if (shapes == CursorShapes::linux_console) {
+    // The Linux console draws the PC's shapes: 2 an underline, 4 the lower half, 0 its own.
+    switch (shape) {
+      case console::CursorShape::underline:
+        return "\x1b[?2c";
+      case console::CursorShape::half_block:
+        return "\x1b[?4c";
+      case console::CursorShape::user:
+        break;
+    }
+    return "\x1b[?0c";
+  }
   switch (shape) {
     case console::CursorShape::underline:
       return "\x1b[4 q";

@@ -261,6 +261,29 @@ Decoded decode_device_string(std::string_view unit) {
   return Decoded{Keystroke::not_delivered(), reply};
 }
 
+// An operating system command, `OSC ... ST` or `OSC ... BEL`: the answer to the cursor colour's
+// question (`12 ; colour`), also a key that is not delivered, as every string is.
+Decoded decode_operating_system_string(std::string_view unit) {
+  const Decoded not_a_key{Keystroke::not_delivered(), std::nullopt};
+  std::string_view body = unit.substr(2);
+  if (body.ends_with(bell)) {
+    body.remove_suffix(1);
+  } else if (body.ends_with("\x1b\\")) {
+    body.remove_suffix(2);
+  } else {
+    return not_a_key;
+  }
+  const std::size_t semicolon = body.find(';');
+  const std::string_view number = body.substr(0, semicolon);
+  if (semicolon == std::string_view::npos || number.empty() || number.size() > 3 ||
+      !std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    return not_a_key;
+  std::uint32_t which = 0;
+  for (const char digit : number) which = which * 10 + static_cast<std::uint32_t>(digit - '0');
+  TerminalReply reply(TerminalReply::Kind::colour_report, {which}, std::string(body.substr(semicolon + 1)));
+  return Decoded{Keystroke::not_delivered(), reply};
+}
+
 // A complete unit that the key table does not hold.
 Decoded decode_unit(std::string_view unit, std::uint8_t erase_character) {
   if (unit[0] != escape) {
@@ -278,6 +301,7 @@ Decoded decode_unit(std::string_view unit, std::uint8_t erase_character) {
   if (unit.size() <= longest_sequence && unit.size() >= 3 && unit[1] == '[')
     return decode_control_sequence(unit);
   if (unit.size() <= longest_sequence && unit[1] == 'P') return decode_device_string(unit);
+  if (unit.size() <= longest_sequence && unit[1] == ']') return decode_operating_system_string(unit);
   // Any other sequence, Alt with a character the PC has no key for, a string: consumed whole.
   return Decoded{Keystroke::not_delivered(), std::nullopt};
 }

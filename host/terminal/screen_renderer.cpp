@@ -313,14 +313,21 @@ void ScreenRenderer::set_terminal_traits(const TerminalTraits& traits) {
   options.insert_fills_with_background = traits.insert_fills_with_background;
   options.truecolor = traits.truecolor;
   options.cursor_colour = traits.cursor_colour;
+  options.cursor_shapes = traits.cursor_shapes;
   if (options == options_) return;
+  // A shape is sent again in the terminal's own form, a colour again where it is taken now.
+  if (options.cursor_shapes != options_.cursor_shapes) cursor_shape_.reset();
+  cursor_colour_.reset();
+  const bool cells_drawn_otherwise =
+      options.erase_fills_with_background != options_.erase_fills_with_background ||
+      options.insert_fills_with_background != options_.insert_fills_with_background ||
+      options.truecolor != options_.truecolor;
   options_ = options;
+  if (!cells_drawn_otherwise) return;
   // The picture shown was drawn on other assumptions: in other colours, or with cells that the
-  // terminal may not have filled as the renderer thought. What the renderer knows of the cursor
-  // holds still.
+  // terminal may not have filled as the renderer thought. Whether the cursor shows holds still.
   valid_ = false;
   pen_.reset();
-  cursor_colour_.reset();
 }
 
 void ScreenRenderer::set_terminal_size(int rows, int columns) {
@@ -396,7 +403,7 @@ std::string ScreenRenderer::render(const console::ConsoleState& state) {
   if (show) {
     move_cursor(p, front_[static_cast<std::size_t>(cursor_row - 1)], cursor_row, cursor_column);
     if (cursor_shape_ != state.cursor_shape) {
-      p.out += cursor_style(state.cursor_shape);
+      p.out += cursor_style(state.cursor_shape, options_.cursor_shapes);
       cursor_shape_ = state.cursor_shape;
     }
     if (options_.cursor_colour) {

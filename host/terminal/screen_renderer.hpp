@@ -36,6 +36,8 @@ struct RenderOptions {
   bool insert_fills_with_background = true;
   // The cursor is given the PC's colour for it (OSC 12): the foreground of the cell it stands on.
   bool cursor_colour = false;
+  // How the cursor's shape is set (DECSCUSR, the Linux console's own, or not at all).
+  CursorShapes cursor_shapes = CursorShapes::decscusr;
   friend constexpr bool operator==(RenderOptions, RenderOptions) = default;
 };
 

@@ -1,5 +1,6 @@
 #include "host/terminal/terminal_probe.hpp"
 
+#include <algorithm>
 #include <initializer_list>
 
 namespace host {
@@ -29,12 +30,27 @@ bool names_direct_colour(std::string_view capability) {
   return name == "524742" || name == "5463";
 }
 
+// DECRQSS's answer on DECSCUSR: the style's number and " q".
+bool is_cursor_style(std::string_view setting) {
+  if (setting.size() < 3 || setting.size() > 4 || !setting.ends_with(" q")) return false;
+  return std::all_of(setting.begin(), setting.end() - 2, [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// A colour as a terminal writes it in OSC 12 (rgb:RRRR/GGGG/BBBB, #RRGGBB, a colour's name): given
+// back in a string of its own, so only the bytes that such a colour has.
+bool is_colour(std::string_view colour) {
+  return !colour.empty() && colour.size() <= 64 && std::all_of(colour.begin(), colour.end(), [](char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == ':' ||
+           c == '/' || c == '#' || c == '.' || c == ' ';
+  });
+}
+
 }  // namespace
 
-std::string TerminalProbe::questions_for(bool ask_identity, bool ask_colour) {
-  std::string all;
-  if (ask_identity) all += identity_questions;
-  if (ask_identity && ask_colour) all += colour_question;
+std::string TerminalProbe::questions_for(bool ask_colour) {
+  std::string all(identity_questions);
+  if (ask_colour) all += colour_question;
+  all += cursor_questions;
   all += questions;
   return all;
 }
@@ -51,12 +67,22 @@ bool TerminalProbe::take_identity(const TerminalReply& reply) {
       facts_.version = reply.text;
       return true;
     case TerminalReply::Kind::setting_report:
+      if (valid && is_cursor_style(reply.text)) {
+        if (facts_.cursor_style) return false;
+        facts_.cursor_style = reply.text;
+        return true;
+      }
       if (!valid || facts_.direct_colour_kept || !direct_colour_given_back(reply.text)) return false;
       facts_.direct_colour_kept = true;
       return true;
     case TerminalReply::Kind::capability_report:
       if (!valid || facts_.direct_colour_capability || !names_direct_colour(reply.text)) return false;
       facts_.direct_colour_capability = true;
+      return true;
+    case TerminalReply::Kind::colour_report:
+      if (reply.numbers != std::vector<std::uint32_t>{12} || facts_.cursor_colour || !is_colour(reply.text))
+        return false;
+      facts_.cursor_colour = reply.text;
       return true;
     default:
       return false;
@@ -84,6 +110,7 @@ TerminalProbe::Finding TerminalProbe::take(const TerminalReply& reply) {
     case TerminalReply::Kind::version:
     case TerminalReply::Kind::setting_report:
     case TerminalReply::Kind::capability_report:
+    case TerminalReply::Kind::colour_report:
       return take_identity(reply) ? Finding::identity : Finding::nothing;
   }
   return Finding::nothing;

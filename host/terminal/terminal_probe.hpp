@@ -1,7 +1,8 @@
 #pragma once
 // The questions put to the terminal at start, and what its answers show: whether it speaks the
-// progressive keyboard protocol, whether it draws synchronised output (private mode 2026), and who
-// it is and whether it shows 24-bit colours (the facts that the terminal's quirks are decided from).
+// progressive keyboard protocol, whether it draws synchronised output (private mode 2026), who it
+// is and whether it shows 24-bit colours (the facts that the terminal's quirks are decided from),
+// and its cursor's style and colour, which it gets back at the end.
 //
 // Nothing waits for the answers while the program runs: they come in among the keys, the key
 // decoder keeps them apart, and each is taken here as it comes. The primary device attributes
@@ -31,6 +32,7 @@ struct TerminalReply {
     version,               // DCS > | text ST: XTVERSION; text: the terminal's name and version
     setting_report,        // DCS valid $ r text ST: DECRQSS; numbers: valid (1) or not (0); text
     capability_report,     // DCS valid + r text ST: XTGETTCAP; numbers: valid; text: hex name[=hex value]
+    colour_report,         // OSC number ; text ST (or BEL): a colour; numbers: which (12: the cursor's)
   };
   TerminalReply() = default;
   TerminalReply(Kind kind, std::vector<std::uint32_t> numbers, std::string text = {})
@@ -54,12 +56,15 @@ class TerminalProbe {
   // of the terminals recorded answers it but to say it does not know, and it would cost each start
   // 22 bytes.
   static constexpr std::string_view colour_question = "\x1b[48;2;1;2;3m\x1bP$qm\x1b\\\x1b[m";
+  // The cursor's style (DECRQSS on DECSCUSR) and colour (OSC 12), asked before anything changes
+  // them, so that the end gives them back as they were.
+  static constexpr std::string_view cursor_questions = "\x1bP$q q\x1b\\\x1b]12;?\x1b\\";
   // The keyboard protocol's flags, the state of mode 2026 (DECRQM), then the primary device
   // attributes as the bound; sent in one write.
   static constexpr std::string_view questions = "\x1b[?u\x1b[?2026$p\x1b[c";
-  // What is sent: the identity questions where the terminal may be asked them, the colour question
-  // where the colours are not known yet, then `questions`.
-  static std::string questions_for(bool ask_identity, bool ask_colour);
+  // What is sent to a terminal that may be asked: the identity questions, the colour question where
+  // the colours are not known yet, the cursor questions, then `questions`.
+  static std::string questions_for(bool ask_colour);
   // The keyboard protocol, flag 1 (disambiguate escape codes): pushed on the terminal's stack of
   // keyboard modes, and popped again at the end.
   static constexpr std::string_view keyboard_protocol_on = "\x1b[>1u";
@@ -89,7 +94,8 @@ class TerminalProbe {
   const TerminalFacts& facts() const { return facts_; }
 
  private:
-  // Adds what an answer says of who the terminal is to the facts; whether they grew.
+  // Adds what an answer says of who the terminal is, or of its cursor, to the facts; whether they
+  // grew.
   bool take_identity(const TerminalReply& reply);
 
   TerminalFacts facts_;

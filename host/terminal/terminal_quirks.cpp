@@ -18,10 +18,14 @@ struct Identity {
   std::string_view version_prefix;     // XTVERSION; empty: none
   std::array<std::string_view, 2> term_prefixes;
 };
-constexpr std::array<Identity, 7> identities{{
+constexpr std::array<Identity, 11> identities{{
     {TerminalKind::gnu_screen, 83, "", {"screen", ""}},  // 'S'
     {TerminalKind::tmux, 84, "tmux ", {"tmux", ""}},     // 'T'
     {TerminalKind::rxvt, 85, "", {"rxvt", ""}},          // 'U': rxvt-unicode
+    {TerminalKind::xterm, 41, "XTerm(", {"", ""}},       // a VT420's number; TERM=xterm is everyone's
+    {TerminalKind::mlterm, 24, "", {"mlterm", ""}},
+    {TerminalKind::vte, 65, "", {"vte", ""}},  // a VT525's number, which VTE gives since 0.54
+    {TerminalKind::alacritty, std::nullopt, "", {"alacritty", ""}},
     {TerminalKind::konsole, std::nullopt, "Konsole ", {"konsole", ""}},
     {TerminalKind::kitty, std::nullopt, "kitty(", {"xterm-kitty", ""}},
     {TerminalKind::st, std::nullopt, "", {"st-", "stterm"}},
@@ -50,16 +54,40 @@ void tmux_quirks(const TerminalFacts& facts, TerminalTraits& traits) {
   erased_and_inserted_cells_filled(facts, traits);
   traits.truecolor = true;
 }
-void st_quirks(const TerminalFacts&, TerminalTraits& traits) {
+// A terminal that knows no OSC 112 gets its cursor's colour back only as it answered it.
+void colour_given_back_as_answered(const TerminalFacts& facts, TerminalTraits& traits) {
+  if (!facts.cursor_colour) traits.cursor_colour_back.clear();
+}
+// A terminal whose CSI 0 q is no reset gets its cursor's style back only as it answered it.
+void style_given_back_as_answered(const TerminalFacts& facts, TerminalTraits& traits) {
+  if (!facts.cursor_style) traits.cursor_style_back.clear();
+}
+// A terminal whose cursor has no colour of its own answers a colour it does not keep: its reset
+// gives the cursor back.
+void colour_given_back_by_reset(const TerminalFacts&, TerminalTraits& traits) {
+  traits.cursor_colour_back = TerminalTraits{}.cursor_colour_back;
+}
+void st_quirks(const TerminalFacts& facts, TerminalTraits& traits) {
   traits.truecolor = true;
   traits.delete_is_csi_p = true;
+  colour_given_back_as_answered(facts, traits);
+}
+void rxvt_quirks(const TerminalFacts& facts, TerminalTraits& traits) {
+  traits.truecolor = true;
+  colour_given_back_as_answered(facts, traits);
+}
+void mlterm_quirks(const TerminalFacts& facts, TerminalTraits& traits) {
+  traits.cursor_colour = false;
+  style_given_back_as_answered(facts, traits);
 }
 void linux_console_quirks(const TerminalFacts&, TerminalTraits& traits) {
   traits.cursor_colour = false;
-  traits.asks_identity = false;
+  traits.asks_questions = false;
+  traits.cursor_shapes = CursorShapes::linux_console;
+  traits.cursor_style_back = "\x1b[?0c";
 }
 
-constexpr std::array<TerminalQuirk, 6> quirks{{
+constexpr std::array<TerminalQuirk, 11> quirks{{
     {TerminalKind::gnu_screen,
      "with its default `bce off` fills erased, inserted and deleted-into cells with the terminal's default "
      "colours; TERM says which (screen: off, screen-bce: on), through the entry's bce",
@@ -79,11 +107,34 @@ constexpr std::array<TerminalQuirk, 6> quirks{{
      "KonsoleInsert.*", insert_leaves_default_colours},
     {TerminalKind::st,
      "shows 24-bit colours but neither sets COLORTERM nor answers a question about them; sends CSI P for "
-     "Delete and CSI 4 h for Insert while the keypad is not in its application mode",
+     "Delete and CSI 4 h for Insert while the keypad is not in its application mode; knows no OSC 112 "
+     "(\"unknown str\"): its cursor's colour is given back as it answered OSC 12, or not set",
      "Emulators/TerminalDecision.RecordedAnswers/st, KeyDecoder.StEditingKeys", st_quirks},
+    {TerminalKind::rxvt,
+     "shows 24-bit colours exactly as sent but answers no question about them (without them its own "
+     "palette shows: #E5E5E5 text, #CD0000 stars); knows no OSC 112 and answers no OSC 12: its cursor "
+     "keeps its colour",
+     "Emulators/TerminalDecision.RecordedAnswers/urxvt", rxvt_quirks},
+    {TerminalKind::xterm,
+     "takes CSI 0 q for a blinking block, not for its own style: its cursor's style is given back as it "
+     "answered DECRQSS, or not set",
+     "Emulators/TerminalDecision.RecordedAnswers/xterm", style_given_back_as_answered},
+    {TerminalKind::mlterm,
+     "takes no OSC 12 (its cursor keeps its own colour, black in its default profile) and CSI 0 q for a "
+     "blinking block: its cursor's style is given back as it answered DECRQSS, or not set",
+     "Emulators/TerminalDecision.RecordedAnswers/mlterm", mlterm_quirks},
+    {TerminalKind::vte,
+     "answers OSC 12 with its text colour where its cursor has no colour of its own (the cell's colours "
+     "reversed); OSC 112 gives that back",
+     "Emulators/TerminalDecision.RecordedAnswers/xfce4_terminal", colour_given_back_by_reset},
+    {TerminalKind::alacritty,
+     "answers OSC 12 with black where its cursor has no colour of its own (the cell's colours "
+     "reversed); OSC 112 gives that back",
+     "Emulators/TerminalDecision.RecordedAnswers/alacritty", colour_given_back_by_reset},
     {TerminalKind::linux_console,
-     "takes CSI > c, CSI > q and OSC 12 for sequences of its own: it is asked only what it answers, and "
-     "its cursor keeps its colour",
+     "takes the start-up questions for sequences of its own or shows them as text (CSI ? u, "
+     "CSI ? 2026 $ p, DECSCUSR; CSI > c, CSI > q, OSC 12): it is asked nothing, its cursor keeps its "
+     "colour, and its shape is set with its own CSI ? Ps c (0 its own shape again)",
      "TerminalDecision.Table/linux", linux_console_quirks},
 }};
 
@@ -131,10 +182,17 @@ TerminalTraits decide(const TerminalFacts& facts) {
   traits.truecolor = colorterm_says_truecolor(facts.colorterm) ||
                      (facts.description && facts.description->direct_colour) || facts.direct_colour_kept ||
                      facts.direct_colour_capability;
+  // What the terminal answered of its cursor is what it gets back.
+  if (facts.cursor_style) traits.cursor_style_back = "\x1b[" + *facts.cursor_style;
+  if (facts.cursor_colour) traits.cursor_colour_back = "\x1b]12;" + *facts.cursor_colour + "\x1b\\";
   const TerminalKind kind = identify(facts);
   for (const TerminalQuirk& quirk : quirks) {
     if (quirk.terminal == kind) quirk.adjust(facts, traits);
   }
+  // Ask before you change: what nothing gives back is left as the terminal has it.
+  if (!traits.cursor_colour) traits.cursor_colour_back.clear();
+  if (traits.cursor_colour_back.empty()) traits.cursor_colour = false;
+  if (traits.cursor_style_back.empty()) traits.cursor_shapes = CursorShapes::none;
   return traits;
 }
 

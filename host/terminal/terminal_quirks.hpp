@@ -31,6 +31,10 @@ struct TerminalFacts {
   std::vector<std::uint32_t> secondary_attributes;  // CSI > ... c: the model, the version, ...
   bool direct_colour_kept = false;                  // DECRQSS gave the direct colour back as set
   bool direct_colour_capability = false;            // XTGETTCAP knows RGB or Tc
+  // The cursor as the terminal had it before the run, where it said: DECRQSS on DECSCUSR gives the
+  // style in force ("2 q"), OSC 12 the colour as the terminal writes it ("rgb:0000/0000/0000").
+  std::optional<std::string> cursor_style;
+  std::optional<std::string> cursor_colour;
 
   friend bool operator==(const TerminalFacts&, const TerminalFacts&) = default;
 };
@@ -45,6 +49,17 @@ enum class TerminalKind : std::uint8_t {
   st,
   rxvt,
   linux_console,
+  xterm,
+  mlterm,
+  vte,
+  alacritty,
+};
+
+// How the cursor's shape is set.
+enum class CursorShapes : std::uint8_t {
+  decscusr,       // CSI Ps SP q
+  linux_console,  // CSI ? Ps c, the Linux console's own
+  none,           // not at all: nothing would give the terminal's own shape back
 };
 
 // What the program may count on.
@@ -56,15 +71,23 @@ struct TerminalTraits {
   bool insert_fills_with_background = true;
   // 24-bit colours are shown as sent.
   bool truecolor = false;
-  // The cursor's colour can be set (OSC 12) and given back (OSC 112).
+  // The cursor's colour is set (OSC 12): the terminal takes it, and `cursor_colour_back` gives the
+  // terminal's own back.
   bool cursor_colour = true;
+  // How the cursor's shape is set; `none` where nothing would give the terminal's own back.
+  CursorShapes cursor_shapes = CursorShapes::decscusr;
+  // What gives the terminal its own cursor back at every end: the style and the colour it answered
+  // with at start, else its own reset as the quirks table says; empty where nothing does, and the
+  // program leaves that side of the cursor as it was.
+  std::string cursor_style_back = "\x1b[0 q";         // DECSCUSR 0: the terminal's own style
+  std::string cursor_colour_back = "\x1b]112\x1b\\";  // OSC 112: its own cursor colour
   // Delete comes as CSI P (st outside the keypad's application mode): not F1.
   bool delete_is_csi_p = false;
-  // The identification questions may be asked: the terminal takes no sequence of them for one of
-  // its own.
-  bool asks_identity = true;
+  // The start-up questions may be asked: the terminal takes none of them for a sequence of its own,
+  // nor shows it as text.
+  bool asks_questions = true;
 
-  friend bool operator==(TerminalTraits, TerminalTraits) = default;
+  friend bool operator==(const TerminalTraits&, const TerminalTraits&) = default;
 };
 
 // Which terminal the facts point to: its answers first (they cannot be inherited by a terminal
@@ -84,7 +107,8 @@ std::span<const TerminalQuirk> terminal_quirks();
 // terminals that set it spell it.
 bool colorterm_says_truecolor(std::string_view colorterm);
 
-// The traits from the facts: the rules, then the quirks of the terminal identified.
+// The traits from the facts: the rules, then the terminal's answers, then the quirks of the
+// terminal identified.
 TerminalTraits decide(const TerminalFacts& facts);
 
 }  // namespace host

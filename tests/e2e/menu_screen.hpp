@@ -102,7 +102,20 @@ inline ::testing::AssertionResult terminal_given_back(PtySession& session) {
   };
   if (!undone_after("\x1b[?1h\x1b=", "\x1b[?1l\x1b>"))
     return ::testing::AssertionFailure() << "the keypad is left in its application mode";
-  if (!undone_after("\x1b]12;rgb:", "\x1b]112\x1b\\"))
+  // The program's colours are rgb:RR/GG/BB; the terminal's own comes back by OSC 112, or as the
+  // terminal answered it (rgb:RRRR/GGGG/BBBB as a rule).
+  std::size_t program_colour = std::string::npos, own_colour = std::string::npos;
+  for (std::size_t at = output.find("\x1b]1"); at != std::string::npos; at = output.find("\x1b]1", at + 1)) {
+    const std::string_view rest = std::string_view(output).substr(at);
+    const bool program = rest.size() > 17 && rest.starts_with("\x1b]12;rgb:") && rest[11] == '/' &&
+                         rest[14] == '/' && rest[17] == '\x1b';
+    if (program) {
+      program_colour = at;
+    } else if (rest.starts_with("\x1b]112") || rest.starts_with("\x1b]12;")) {
+      own_colour = at;
+    }
+  }
+  if (program_colour != std::string::npos && (own_colour == std::string::npos || own_colour < program_colour))
     return ::testing::AssertionFailure() << "the cursor is left in the program's colour";
   if (auto strings = strings_end_with_st(output); !strings) return strings;
   const VtermScreen& screen = session.screen();

@@ -28,6 +28,13 @@ using Kind = Happening::Kind;
 // What the loop asked of the platform and its surface, in order.
 using Log = std::vector<std::string>;
 
+// Escape written as ^[, so that a log reads as text.
+std::string printable(std::string_view bytes) {
+  std::string text;
+  for (const char byte : bytes) text += byte == '\x1b' ? std::string("^[") : std::string(1, byte);
+  return text;
+}
+
 class LoggingSurface final : public host::Surface {
  public:
   explicit LoggingSurface(Log& log) : log_(log) {}
@@ -84,8 +91,8 @@ class ScriptedPlatform final : public Platform {
   }
   std::optional<host::TerminalFacts> terminal_facts() const override { return facts; }
   bool terminal_in_use() const override { return in_use; }
-  bool use_cursor_colour() override {
-    log.push_back("cursor colour");
+  bool give_cursor_back_with(std::string_view style, std::string_view colour) override {
+    log.push_back("cursor back by " + printable(style) + " and " + printable(colour));
     return true;
   }
   void give_back() override { log.push_back("give back"); }
@@ -245,8 +252,9 @@ TEST(RunLoop, DrawsByWhatTheTerminalIsKnownToDoAndRepaintsWhenAnAnswerChangesIt)
                              Happening::of_bytes(Kind::terminal_bytes, "\x1b[?64;1cx")});
   platform.facts = facts_of("xterm", true);
   host::RunLoop loop(platform);
-  EXPECT_EQ(platform.log, (Log{"cursor colour", "traits: erase fills, insert fills, 16 colours",
-                               "send " + host::TerminalProbe::questions_for(true, true)}));
+  EXPECT_EQ(platform.log,
+            (Log{"cursor back by ^[[0 q and ^[]112^[\\", "traits: erase fills, insert fills, 16 colours",
+                 "send " + host::TerminalProbe::questions_for(true)}));
   loop.display().present(console::ConsoleState{});
   platform.log.clear();
 
@@ -256,16 +264,64 @@ TEST(RunLoop, DrawsByWhatTheTerminalIsKnownToDoAndRepaintsWhenAnAnswerChangesIt)
     typed = loop.wait_key();
   } while (typed && typed->kind == Keystroke::Kind::not_delivered);
   EXPECT_EQ(typed, Keystroke::character('x'));
-  // The secondary attributes change nothing; the colour given back does.
-  EXPECT_EQ(platform.log, (Log{"traits: erase fills, insert fills, 24-bit", "forget", "draw"}));
+  // The secondary attributes say xterm, whose CSI 0 q is no reset: its cursor's style is left
+  // alone, and nothing is drawn again for it. The colour given back repaints.
+  EXPECT_EQ(platform.log,
+            (Log{"cursor back by  and ^[]112^[\\", "traits: erase fills, insert fills, 16 colours",
+                 "traits: erase fills, insert fills, 24-bit", "forget", "draw"}));
 }
 
-TEST(RunLoop, AsksNoIdentityOfTheLinuxConsoleNorSetsItsCursorsColour) {
+// The cursor's style and colour as the terminal answered are what gives it back, from the moment
+// they come.
+TEST(RunLoop, TheCursorIsGivenBackAsTheTerminalAnswered) {
+  ScriptedPlatform platform(
+      Platform::KeyOrigin::terminal,
+      {Happening::of_bytes(Kind::terminal_bytes, "\x1bP1$r2 q\x1b\\\x1b]12;rgb:0000/8080/ffff\a\x1b[?64cx")});
+  platform.facts = facts_of("xterm", true);
+  host::RunLoop loop(platform);
+  loop.display().present(console::ConsoleState{});
+  platform.log.clear();
+  std::optional<Keystroke> typed;
+  do {
+    typed = loop.wait_key();
+  } while (typed && typed->kind == Keystroke::Kind::not_delivered);
+  EXPECT_EQ(typed, Keystroke::character('x'));
+  EXPECT_EQ(platform.log,
+            (Log{"cursor back by ^[[2 q and ^[]112^[\\", "traits: erase fills, insert fills, 16 colours",
+                 "cursor back by ^[[2 q and ^[]12;rgb:0000/8080/ffff^[\\",
+                 "traits: erase fills, insert fills, 16 colours"}))
+      << "the colour answered is given back ended with ST, and nothing is drawn again for either";
+}
+
+// The answers read at the end draw nothing, but what they say of the cursor is what gives it back.
+TEST(RunLoop, TheCursorAsAnsweredAtTheEndIsGivenBack) {
+  ScriptedPlatform platform(
+      Platform::KeyOrigin::terminal,
+      {Happening::of_bytes(Kind::terminal_bytes,
+                           "\x1bP1$r2 q\x1b\\\x1b]12;rgb:0000/8080/ffff\x1b\\\x1b[?64c")});
+  platform.facts = facts_of("xterm", true);
+  platform.in_use = true;
+  host::RunLoop loop(platform);
+  loop.display().present(console::ConsoleState{});
+  platform.log.clear();
+  loop.give_back();
+  EXPECT_EQ(platform.log, (Log{"cursor back by ^[[2 q and ^[]112^[\\",
+                               "cursor back by ^[[2 q and ^[]12;rgb:0000/8080/ffff^[\\", "give back"}));
+  EXPECT_TRUE(platform.script_done());
+}
+
+// The Linux console is asked nothing (it shows CSI ? 2026 $ p as text and takes the identity
+// questions for its own), its cursor keeps its colour, and its shape is given back by its own
+// sequence.
+TEST(RunLoop, AsksTheLinuxConsoleNothingNorSetsItsCursorsColour) {
   ScriptedPlatform platform(Platform::KeyOrigin::terminal, {});
   platform.facts = facts_of("linux", true);
   host::RunLoop loop(platform);
-  EXPECT_EQ(platform.log, (Log{"traits: erase fills, insert fills, 16 colours",
-                               "send " + std::string(host::TerminalProbe::questions)}));
+  EXPECT_EQ(platform.log,
+            (Log{"cursor back by ^[[?0c and ", "traits: erase fills, insert fills, 16 colours"}));
+  platform.log.clear();
+  loop.give_back();
+  EXPECT_EQ(platform.log, Log{"give back"}) << "no answer is awaited";
 }
 
 TEST(RunLoop, AnswersReadAtTheEndDrawNothing) {
@@ -279,6 +335,7 @@ TEST(RunLoop, AnswersReadAtTheEndDrawNothing) {
   platform.log.clear();
   loop.give_back();
   EXPECT_EQ(platform.log, Log{"give back"}) << "the colour came, and nothing was drawn by it";
+  // What gives the cursor back was told before the end, and the answer did not change it.
   EXPECT_TRUE(platform.script_done());
 }
 

@@ -570,6 +570,33 @@ TEST(KeyDecoder, AnswersToStartUpQuestionsAreNotKeys) {
   }
 }
 
+// The cursor colour's answer, ended with ST or with the bell as st ends it, cut anywhere: an answer
+// and a key that is not delivered, as every string is; another string is only the key.
+TEST(KeyDecoder, TheCursorColoursAnswerIsAnAnswer) {
+  using Kind = TerminalReply::Kind;
+  struct ReplyCase {
+    std::string bytes;
+    std::vector<TerminalReply> replies;
+  };
+  const std::vector<ReplyCase> cases = {
+      {"\x1b]12;rgb:0000/0000/0000\x1b\\", {{Kind::colour_report, {12}, "rgb:0000/0000/0000"}}},
+      {"\x1b]12;rgb:cccc/cccc/cccc\a", {{Kind::colour_report, {12}, "rgb:cccc/cccc/cccc"}}},
+      {"\x1b]11;rgb:1d1d/1f1f/2121\x1b\\", {{Kind::colour_report, {11}, "rgb:1d1d/1f1f/2121"}}},
+      {"\x1b]l title\x1b\\", {}},
+      {"\x1b]12\x1b\\", {}},
+  };
+  for (const ReplyCase& c : cases) {
+    for (std::size_t cut = 0; cut <= c.bytes.size(); ++cut) {
+      KeyDecoder decoder;
+      decoder.feed(c.bytes.substr(0, cut), start);
+      decoder.feed(c.bytes.substr(cut), start);
+      EXPECT_EQ(drain(decoder, start + 1s), std::vector<Keystroke>{Keystroke::not_delivered()})
+          << printable(c.bytes) << " cut " << cut;
+      EXPECT_EQ(drain_replies(decoder), c.replies) << printable(c.bytes) << " cut " << cut;
+    }
+  }
+}
+
 TEST(KeyDecoder, AnswersBetweenKeysKeepTheKeysInOrder) {
   KeyDecoder decoder;
   decoder.feed("a\x1b[?1ub\x1b[?62c\x1b[A", start);

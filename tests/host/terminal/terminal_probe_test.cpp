@@ -153,16 +153,53 @@ INSTANTIATE_TEST_SUITE_P(
                         false,
                         false}));
 
-TEST(TerminalProbe, AsksWhoTheTerminalIsBeforeTheQuestionsOfTheKeyboardWhereItMay) {
-  EXPECT_EQ(TerminalProbe::questions_for(false, true), TerminalProbe::questions);
-  EXPECT_EQ(TerminalProbe::questions_for(true, false),
-            std::string(TerminalProbe::identity_questions) + std::string(TerminalProbe::questions));
-  const std::string all = TerminalProbe::questions_for(true, true);
+TEST(TerminalProbe, AsksWhoTheTerminalIsAndItsCursorBeforeTheQuestionsOfTheKeyboard) {
+  const std::string without_colour = TerminalProbe::questions_for(false);
+  EXPECT_EQ(without_colour, std::string(TerminalProbe::identity_questions) +
+                                std::string(TerminalProbe::cursor_questions) +
+                                std::string(TerminalProbe::questions));
+  const std::string all = TerminalProbe::questions_for(true);
   EXPECT_EQ(all, std::string(TerminalProbe::identity_questions) +
-                     std::string(TerminalProbe::colour_question) + std::string(TerminalProbe::questions));
+                     std::string(TerminalProbe::colour_question) +
+                     std::string(TerminalProbe::cursor_questions) + std::string(TerminalProbe::questions));
   // The colour set for DECRQSS is taken back before the questions end.
   EXPECT_NE(all.find("\x1b[48;2;1;2;3m\x1bP$qm\x1b\\\x1b[m"), std::string::npos);
+  // The cursor's style (DECRQSS on DECSCUSR) and colour (OSC 12), each string ended with ST.
+  EXPECT_EQ(TerminalProbe::cursor_questions, "\x1bP$q q\x1b\\\x1b]12;?\x1b\\");
   EXPECT_TRUE(all.ends_with("\x1b[c")) << "the primary attributes stay the bound";
+}
+
+// What the terminal says of its cursor is kept as it said it, the first answer only, and only an
+// answer of the form asked for.
+TEST(TerminalProbe, KeepsTheCursorsStyleAndColourAsAnswered) {
+  struct Answer {
+    TerminalReply reply;
+    std::optional<std::string> style;
+    std::optional<std::string> colour;
+  };
+  using Kind = TerminalReply::Kind;
+  const Answer answers[] = {
+      {{Kind::setting_report, {1}, "2 q"}, "2 q", std::nullopt},
+      {{Kind::setting_report, {1}, "0 q"}, "0 q", std::nullopt},
+      {{Kind::setting_report, {0}, ""}, std::nullopt, std::nullopt},            // not known
+      {{Kind::setting_report, {1}, "2;3 q"}, std::nullopt, std::nullopt},       // no style of DECSCUSR
+      {{Kind::setting_report, {1}, "0;48;5;16m"}, std::nullopt, std::nullopt},  // the SGR's answer
+      {{Kind::colour_report, {12}, "rgb:cccc/cccc/cccc"}, std::nullopt, "rgb:cccc/cccc/cccc"},
+      {{Kind::colour_report, {12}, "#aa00ff"}, std::nullopt, "#aa00ff"},
+      {{Kind::colour_report, {11}, "rgb:0000/0000/0000"}, std::nullopt, std::nullopt},  // the background
+      {{Kind::colour_report, {12}, "?"}, std::nullopt, std::nullopt},                   // the question echoed
+      {{Kind::colour_report, {12}, "rgb:00;2J"}, std::nullopt, std::nullopt},           // not a colour
+  };
+  for (const Answer& answer : answers) {
+    TerminalProbe probe;
+    probe.take(answer.reply);
+    EXPECT_EQ(probe.facts().cursor_style, answer.style) << answer.reply.text;
+    EXPECT_EQ(probe.facts().cursor_colour, answer.colour) << answer.reply.text;
+  }
+  TerminalProbe probe;
+  EXPECT_EQ(probe.take({Kind::setting_report, {1}, "2 q"}), TerminalProbe::Finding::identity);
+  EXPECT_EQ(probe.take({Kind::setting_report, {1}, "4 q"}), TerminalProbe::Finding::nothing);
+  EXPECT_EQ(probe.facts().cursor_style, "2 q") << "the first answer is the cursor as it was";
 }
 
 }  // namespace

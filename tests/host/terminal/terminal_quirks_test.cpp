@@ -58,8 +58,10 @@ std::string unescaped(std::string_view text) {
 void PrintTo(const TerminalTraits& t, std::ostream* out) {
   *out << "{erase fills " << t.erase_fills_with_background << ", insert fills "
        << t.insert_fills_with_background << ", truecolor " << t.truecolor << ", cursor colour "
-       << t.cursor_colour << ", CSI P is Delete " << t.delete_is_csi_p << ", asks identity "
-       << t.asks_identity << "}";
+       << t.cursor_colour << ", cursor shapes " << static_cast<int>(t.cursor_shapes) << ", style back "
+       << ::testing::PrintToString(t.cursor_style_back) << ", colour back "
+       << ::testing::PrintToString(t.cursor_colour_back) << ", CSI P is Delete " << t.delete_is_csi_p
+       << ", asks questions " << t.asks_questions << "}";
 }
 
 namespace {
@@ -97,9 +99,26 @@ struct Expected {
   friend void PrintTo(const Expected& expected, std::ostream* out) { *out << expected.emulator; }
 };
 
-// erase, insert, truecolor, cursor colour, CSI P as Delete, identity asked
-constexpr TerminalTraits traits(bool erase, bool insert, bool truecolor, bool delete_is_csi_p = false) {
-  return TerminalTraits{erase, insert, truecolor, true, delete_is_csi_p, true};
+// erase, insert, truecolor, CSI P as Delete; the cursor given back as the rules say (DECSCUSR 0,
+// OSC 112).
+TerminalTraits traits(bool erase, bool insert, bool truecolor, bool delete_is_csi_p = false) {
+  TerminalTraits t;
+  t.erase_fills_with_background = erase;
+  t.insert_fills_with_background = insert;
+  t.truecolor = truecolor;
+  t.delete_is_csi_p = delete_is_csi_p;
+  return t;
+}
+constexpr const char* reset_style = "\x1b[0 q";
+constexpr const char* reset_colour = "\x1b]112\x1b\\";
+// The same, the cursor given back with `style` and `colour`; where either is empty, that side of
+// the cursor is not changed at all.
+TerminalTraits cursor_back(TerminalTraits t, std::string style, std::string colour) {
+  t.cursor_style_back = std::move(style);
+  t.cursor_colour_back = std::move(colour);
+  t.cursor_colour = !t.cursor_colour_back.empty();
+  if (t.cursor_style_back.empty()) t.cursor_shapes = CursorShapes::none;
+  return t;
 }
 
 class TerminalDecision : public ::testing::TestWithParam<Expected> {};
@@ -124,18 +143,33 @@ TEST_P(TerminalDecision, RecordedAnswers) {
 INSTANTIATE_TEST_SUITE_P(
     Emulators, TerminalDecision,
     ::testing::Values(
-        // XTerm(379): DECRQSS gives the direct colour back; TERM=xterm, COLORTERM unset.
-        Expected{"xterm", TerminalKind::other, traits(true, true, false), traits(true, true, true)},
-        Expected{"urxvt", TerminalKind::rxvt, traits(true, true, false), traits(true, true, false)},
-        Expected{"st", TerminalKind::st, traits(true, true, true, true), traits(true, true, true, true)},
+        // XTerm(379): DECRQSS gives the direct colour back; TERM=xterm, COLORTERM unset. Its cursor
+        // is given back as it answered: steady (its CSI 0 q would make it blink).
+        Expected{"xterm", TerminalKind::xterm, traits(true, true, false),
+                 cursor_back(traits(true, true, true), "\x1b[2 q", "\x1b]12;rgb:0000/0000/0000\x1b\\")},
+        // urxvt answers no colour question but shows 24-bit colours; it knows no OSC 112 and answers
+        // no OSC 12: its cursor keeps its colour.
+        Expected{"urxvt", TerminalKind::rxvt, cursor_back(traits(true, true, true), reset_style, ""),
+                 cursor_back(traits(true, true, true), reset_style, "")},
+        // st knows no OSC 112: the colour it answered is what it gets back, and until it answers its
+        // cursor's colour is not set.
+        Expected{
+            "st", TerminalKind::st, cursor_back(traits(true, true, true, true), reset_style, ""),
+            cursor_back(traits(true, true, true, true), reset_style, "\x1b]12;rgb:cccc/cccc/cccc\x1b\\")},
         // mlterm 3.9 shows a direct black as its own default background, and its DECRQSS gives a
-        // palette colour back: 16 colours.
-        Expected{"mlterm", TerminalKind::other, traits(true, true, false), traits(true, true, false)},
+        // palette colour back: 16 colours. It takes no OSC 12, and its cursor's style is changed
+        // only once it has said what it is.
+        Expected{"mlterm", TerminalKind::mlterm, cursor_back(traits(true, true, false), "", ""),
+                 cursor_back(traits(true, true, false), "\x1b[2 q", "")},
         // xterm-kitty has no bce, yet kitty fills: TERM tells, and so does its answer.
-        Expected{"kitty", TerminalKind::kitty, traits(true, true, true), traits(true, true, true)},
-        Expected{"alacritty", TerminalKind::other, traits(true, true, true), traits(true, true, true)},
-        Expected{"xfce4-terminal", TerminalKind::other, traits(true, true, true), traits(true, true, true)},
-        Expected{"lxterminal", TerminalKind::other, traits(true, true, true), traits(true, true, true)},
+        Expected{"kitty", TerminalKind::kitty, traits(true, true, true),
+                 cursor_back(traits(true, true, true), "\x1b[1 q", "\x1b]12;rgb:cccc/cccc/cccc\x1b\\")},
+        // alacritty answers black for a cursor in the cell's colours reversed: OSC 112 gives it back.
+        Expected{"alacritty", TerminalKind::alacritty, traits(true, true, true), traits(true, true, true)},
+        // VTE (0.70) by its secondary attributes: the style it answered (0, its own), the colour by
+        // OSC 112.
+        Expected{"xfce4-terminal", TerminalKind::vte, traits(true, true, true), traits(true, true, true)},
+        Expected{"lxterminal", TerminalKind::vte, traits(true, true, true), traits(true, true, true)},
         // TERM=xterm-256color and no KONSOLE_VERSION in the recording: its answer tells.
         Expected{"konsole", TerminalKind::konsole, traits(true, true, true), traits(true, false, true)},
         // tmux-256color has no bce; TERM tells already.
@@ -183,9 +217,19 @@ TEST(TerminalDecision, Table) {
   TerminalFacts screen_by_answer = term("xterm", bce);
   screen_by_answer.secondary_attributes = {83, 40900, 0};
 
-  TerminalTraits linux_console = traits(true, true, false);
-  linux_console.cursor_colour = false;
-  linux_console.asks_identity = false;
+  TerminalFacts xterm_without_answers = term("xterm", bce);
+  xterm_without_answers.version = "XTerm(379)";
+  TerminalFacts vte_answered_a_colour = term("xterm-256color", bce);
+  vte_answered_a_colour.secondary_attributes = {65, 7006, 1};
+  vte_answered_a_colour.cursor_colour = "rgb:ffff/ffff/ffff";
+  vte_answered_a_colour.cursor_style = "0 q";
+  TerminalFacts answered_elsewhere = term("foot", bce);
+  answered_elsewhere.cursor_colour = "#ff8800";
+  answered_elsewhere.cursor_style = "6 q";
+
+  TerminalTraits linux_console = cursor_back(traits(true, true, false), "\x1b[?0c", "");
+  linux_console.cursor_shapes = CursorShapes::linux_console;
+  linux_console.asks_questions = false;
 
   const Case cases[] = {
       {"NoEntryKeepsWhatServedSoFar", term("unknown-terminal"), traits(true, true, false)},
@@ -193,14 +237,20 @@ TEST(TerminalDecision, Table) {
       {"ScreenWithoutItsEntry", term("screen"), traits(false, false, false)},
       {"ScreenBceWithoutItsEntry", term("screen-bce"), traits(false, false, false)},
       {"Colorterm24bit", colorterm_24bit, traits(true, true, true)},
-      {"ColortermOfAnotherKind", colorterm_other, traits(true, true, false)},
+      {"ColortermOfAnotherKind", colorterm_other, cursor_back(traits(true, true, true), reset_style, "")},
       {"DirectColourEntry", direct_entry, traits(true, true, true)},
       {"XtgettcapKnowsRgb", capability, traits(true, true, true)},
       {"KonsoleByItsEnvironment", in_konsole, traits(true, false, false)},
       {"TmuxInsideKonsoleIsTmux", tmux_in_konsole, traits(true, true, true)},
       {"ScreenByItsAnswerWithXtermsEntry", screen_by_answer, traits(true, true, false)},
       {"linux", term("linux", bce), linux_console},
-      {"stterm", term("stterm-256color", bce), traits(true, true, true, true)},
+      {"stterm", term("stterm-256color", bce), cursor_back(traits(true, true, true, true), reset_style, "")},
+      // Without its answers xterm keeps its cursor's style: CSI 0 q would make it blink.
+      {"XtermThatDidNotAnswer", xterm_without_answers,
+       cursor_back(traits(true, true, false), "", reset_colour)},
+      {"VteColourByItsReset", vte_answered_a_colour, traits(true, true, false)},
+      {"AnyOtherTerminalGetsItsAnswersBack", answered_elsewhere,
+       cursor_back(traits(true, true, false), "\x1b[6 q", "\x1b]12;#ff8800\x1b\\")},
   };
   for (const Case& c : cases) EXPECT_EQ(decide(c.facts), c.traits) << c.name;
 }
