@@ -117,6 +117,10 @@ class Drawing {
   void set_pen(Painter& p, const CellLook& look) const;
   // The first column of the row's blank tail in one background; columns + 1 when it ends otherwise.
   int blank_tail(const LookRow& want) const;
+  // Covers the cells right of the notice that lie within the 80x25 picture in the pen in force, as
+  // the picture's own cells are, where the clear did not: on a terminal that leaves erased cells in
+  // its own colours (GNU screen's `bce off`), or in a window wider than the picture.
+  void cover_right_of_notice(Painter& p, int width) const;
 
   const RenderOptions& options_;
   Geometry g_;
@@ -246,6 +250,18 @@ std::size_t Drawing::fewest_repaint_bytes(const LookGrid& want) const {
   return std::strlen("\x1b[H\x1b[2J") + glyphs;
 }
 
+void Drawing::cover_right_of_notice(Painter& p, int width) const {
+  const int cells = std::min(g_.terminal_columns, screen_columns) - width;
+  if (cells <= 0 || g_.terminal_rows > screen_rows) return;
+  if (!options_.erase_fills_with_background) {
+    p.out.append(static_cast<std::size_t>(cells), ' ');
+    const int end = width + cells;
+    p.at.column = end < g_.terminal_columns ? end + 1 : 0;
+  } else if (g_.terminal_columns > screen_columns) {
+    p.out += "\x1b[" + std::to_string(cells) + "X";
+  }
+}
+
 void Drawing::repaint(Painter& p, LookGrid& front, const LookGrid& want) const {
   // The terminal is cleared in the background of most blanks, and in the foreground of most text
   // on it, so that the most cells need no drawing and the fewest need a pen of their own.
@@ -272,9 +288,22 @@ void Drawing::repaint(Painter& p, LookGrid& front, const LookGrid& want) const {
 
   p.out += "\x1b[H";
   p.at = TerminalCursor{1, 1};
+  // A window larger than the picture keeps its own colours outside it: it is cleared in them, and
+  // the picture's part of it covered in the clear's colours row by row (erase-character, which
+  // stops at the picture's edge). A window the picture covers is cleared in those colours at once.
+  const bool beyond_picture = g_.terminal_rows > screen_rows || g_.terminal_columns > screen_columns;
+  if (beyond_picture) p.out += "\x1b[0m\x1b[2J";
   append_sgr(p.out, std::nullopt, clear, options_.truecolor);
   p.pen = clear;
-  p.out += "\x1b[2J";
+  if (!beyond_picture) {
+    p.out += "\x1b[2J";
+  } else if (options_.erase_fills_with_background) {
+    const std::string cover = "\x1b[" + std::to_string(g_.columns) + "X";
+    for (int row = 1; row <= g_.rows; ++row) {
+      move_cursor(p, opaque_row(), row, 1);
+      p.out += cover;
+    }
+  }
   for (auto& row : front)
     row.fill(options_.erase_fills_with_background ? blank_look(background) : unknown_look);
 
@@ -286,6 +315,7 @@ void Drawing::repaint(Painter& p, LookGrid& front, const LookGrid& want) const {
       // A notice as wide as the terminal leaves the cursor in its last column, or waiting to wrap.
       const int width = static_cast<int>(notice.size());
       p.at.column = width < g_.terminal_columns ? width + 1 : 0;
+      cover_right_of_notice(p, width);
     }
   }
   for (int row = 1; row <= g_.rows; ++row) {

@@ -162,6 +162,35 @@ TEST_F(TerminalSurvival, StartingInASmallWindowShowsTheNoticeFromTheFirstPicture
   EXPECT_TRUE(terminal_given_back(session));
 }
 
+// On a terminal that leaves erased cells in its own colours (GNU screen with `bce off`, as the
+// emulated terminal behaves here), the cells right of the small window's notice are covered as the
+// picture's are, in the PC's black, a wider window's beyond the 80 columns left in its own.
+TEST_F(TerminalSurvival, TheNoticesRowIsCoveredWhereTheTerminalLeavesErasedCellsInItsOwnColours) {
+  struct Window {
+    int rows, columns;
+  };
+  for (const Window window : {Window{20, 60}, Window{20, 100}}) {
+    PtyOptions options = game.options();
+    options.environment["TERM"] = "screen";
+    options.fills_with_default = "@PJKX";
+    options.rows = window.rows;
+    options.columns = window.columns;
+    PtySession session(options);
+    ASSERT_TRUE(session.wait_until(
+        [](const VtermScreen& s) { return s.row_text(20).find("80x25") != std::string::npos; },
+        "the notice"));
+    const auto& screen = session.screen();
+    using Kind = VtermScreen::Colour::Kind;
+    for (int c = 1; c <= window.columns; ++c) {
+      EXPECT_EQ(screen.background(20, c).kind == Kind::terminal_default, c > 80)
+          << window.columns << " columns: column " << c << " of the notice's row";
+    }
+    session.send_signal(SIGTERM);
+    EXPECT_EQ(session.wait_exit(), ExitStatus::exit_code(128 + SIGTERM));
+    EXPECT_TRUE(terminal_given_back(session));
+  }
+}
+
 TEST_F(TerminalSurvival, ALargerWindowHasTheGridAtTheTopLeftAndTheRestBlank) {
   PtyOptions options = game.options();
   options.rows = 30;
@@ -176,6 +205,16 @@ TEST_F(TerminalSurvival, ALargerWindowHasTheGridAtTheTopLeftAndTheRestBlank) {
     const std::string expected =
         r <= 25 ? rows[static_cast<std::size_t>(r - 1)] + std::string(20, ' ') : std::string(100, ' ');
     EXPECT_EQ(screen.row_text(r), expected) << "row " << r;
+  }
+  // Outside the 80x25 picture the window keeps its own colours (a light scheme is not painted
+  // black); the picture's blanks are the PC's black, to its last cell.
+  using Kind = VtermScreen::Colour::Kind;
+  for (int r = 1; r <= 30; ++r) {
+    for (int c = 1; c <= 100; ++c) {
+      const bool outside = r > 25 || c > 80;
+      EXPECT_EQ(screen.background(r, c).kind == Kind::terminal_default, outside)
+          << "row " << r << " column " << c;
+    }
   }
 
   session.send_signal(SIGTERM);
