@@ -76,6 +76,18 @@ Pen pen_for(const std::optional<Pen>& current, const CellLook& look) {
   return pen;
 }
 
+// The look of a cursor drawn in its cell: in insert mode the PC's half block (code page 437's DC)
+// in the cell's foreground, hiding the character as the PC's block does; otherwise the cell
+// reversed, its character still seen.
+CellLook cursor_look(console::Cell cell, console::CursorShape shape, bool utf8) {
+  if (shape == console::CursorShape::half_block) return look_of(console::Cell{0xDC, cell.attribute}, utf8);
+  const Pen pen = pen_of(cell.attribute);
+  const auto background = static_cast<std::uint8_t>(pen.foreground & 7);
+  CellLook look = look_of(cell, utf8);
+  if (look.blank()) return blank_look(background);
+  return CellLook{look.glyph, pen.background, background, false};
+}
+
 // A look that no pen shows and no cell wants: a cell whose colours the renderer does not know (one
 // that a terminal without background colour erase made, in its own colours), or the notice's.
 constexpr CellLook unknown_look{U'\0', CellLook::no_foreground, 0, false};
@@ -344,6 +356,7 @@ void ScreenRenderer::set_terminal_traits(const TerminalTraits& traits) {
   options.truecolor = traits.truecolor;
   options.cursor_colour = traits.cursor_colour;
   options.cursor_shapes = traits.cursor_shapes;
+  options.cursor_in_cell = traits.cursor_drawn_in_cell;
   if (options == options_) return;
   // A shape is sent again in the terminal's own form, a colour again where it is taken now.
   if (options.cursor_shapes != options_.cursor_shapes) cursor_shape_.reset();
@@ -371,7 +384,7 @@ bool operator==(const ScreenRenderer& a, const ScreenRenderer& b) {
          a.looks_ == b.looks_ && a.looks_known_ == b.looks_known_ && a.at_ == b.at_ && a.pen_ == b.pen_ &&
          a.cursor_shown_ == b.cursor_shown_ && a.cursor_shape_ == b.cursor_shape_ &&
          a.cursor_colour_ == b.cursor_colour_ && a.terminal_rows_ == b.terminal_rows_ &&
-         a.terminal_columns_ == b.terminal_columns_;
+         a.terminal_columns_ == b.terminal_columns_ && a.cell_cursor_ == b.cell_cursor_;
 }
 
 ScreenRenderer::RowChanges ScreenRenderer::take_cells(const console::ConsoleState& state) {
@@ -395,12 +408,28 @@ ScreenRenderer::RowChanges ScreenRenderer::take_cells(const console::ConsoleStat
 std::string ScreenRenderer::render(const console::ConsoleState& state) {
   const Geometry geometry = geometry_of(terminal_rows_, terminal_columns_);
   const Drawing drawing(options_, geometry, shortcuts_);
-  const RowChanges changed = take_cells(state);
+  RowChanges changed = take_cells(state);
   const LookGrid& want = looks_;
 
   const int cursor_row = std::clamp(state.cursor_row, 1, screen_rows);
   const int cursor_column = std::clamp(state.cursor_column, 1, screen_columns);
-  const bool show = state.cursor_visible && cursor_row <= geometry.rows && cursor_column <= geometry.columns;
+  bool show = state.cursor_visible && cursor_row <= geometry.rows && cursor_column <= geometry.columns;
+  // A cursor drawn in its cell: the cell it stood on shows its own look again, the one it stands on
+  // the cursor's, and the terminal's own cursor stays hidden.
+  if (cell_cursor_) {
+    const auto [row, column] = *cell_cursor_;
+    looks_[row][column] = look_of(cells_[row][column], options_.utf8);
+    changed[row] = true;
+    cell_cursor_.reset();
+  }
+  if (show && options_.cursor_in_cell) {
+    const auto row = static_cast<std::size_t>(cursor_row - 1);
+    const auto column = static_cast<std::size_t>(cursor_column - 1);
+    looks_[row][column] = cursor_look(cells_[row][column], state.cursor_shape, options_.utf8);
+    changed[row] = true;
+    cell_cursor_ = {row, column};
+    show = false;
+  }
 
   Painter p{std::string{}, at_, pen_};
   // A cursor that goes away goes first, so that it is not seen running over the drawing.

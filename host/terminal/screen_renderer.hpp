@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "console/console_state.hpp"
 #include "host/terminal/cell_look.hpp"
@@ -38,6 +39,9 @@ struct RenderOptions {
   bool cursor_colour = false;
   // How the cursor's shape is set (DECSCUSR, the Linux console's own, or not at all).
   CursorShapes cursor_shapes = CursorShapes::decscusr;
+  // The cursor is drawn in its cell (the terminal's own stays hidden): overwrite's as the cell
+  // reversed, insert's as the PC's half block in the cell's colours.
+  bool cursor_in_cell = false;
   friend constexpr bool operator==(RenderOptions, RenderOptions) = default;
 };
 
@@ -101,6 +105,9 @@ class ScreenRenderer {
   std::optional<bool> cursor_shown_;
   std::optional<console::CursorShape> cursor_shape_;
   std::optional<Rgb> cursor_colour_;
+  // The cell that the cursor drawn in its cell stands on, as (row, column) from 0: its look in
+  // looks_ is the cursor's until the next picture.
+  std::optional<std::pair<std::size_t, std::size_t>> cell_cursor_;
   int terminal_rows_ = console::screen_rows;
   int terminal_columns_ = console::screen_columns;
 };

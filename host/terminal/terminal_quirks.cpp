@@ -78,6 +78,7 @@ void rxvt_quirks(const TerminalFacts& facts, TerminalTraits& traits) {
 }
 void mlterm_quirks(const TerminalFacts& facts, TerminalTraits& traits) {
   traits.cursor_colour = false;
+  traits.cursor_drawn_in_cell = true;
   style_given_back_as_answered(facts, traits);
 }
 void linux_console_quirks(const TerminalFacts&, TerminalTraits& traits) {
@@ -120,9 +121,10 @@ constexpr std::array<TerminalQuirk, 11> quirks{{
      "answered DECRQSS, or not set",
      "Emulators/TerminalDecision.RecordedAnswers/xterm", style_given_back_as_answered},
     {TerminalKind::mlterm,
-     "takes no OSC 12 (its cursor keeps its own colour, black in its default profile) and CSI 0 q for a "
-     "blinking block: its cursor's style is given back as it answered DECRQSS, or not set",
-     "Emulators/TerminalDecision.RecordedAnswers/mlterm", mlterm_quirks},
+     "takes no OSC 12 (its cursor keeps its own colour, black in its default profile, and does not show "
+     "on the PC's black cells): the cursor is drawn in its cell; takes CSI 0 q for a blinking block: its "
+     "cursor's style is given back as it answered DECRQSS, or not set",
+     "Emulators/TerminalDecision.RecordedAnswers/mlterm, RendererCursorInCell.*", mlterm_quirks},
     {TerminalKind::vte,
      "answers OSC 12 with its text colour where its cursor has no colour of its own (the cell's colours "
      "reversed); OSC 112 gives that back",

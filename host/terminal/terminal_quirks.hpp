@@ -83,6 +83,10 @@ struct TerminalTraits {
   std::string cursor_colour_back = "\x1b]112\x1b\\";  // OSC 112: its own cursor colour
   // Delete comes as CSI P (st outside the keypad's application mode): not F1.
   bool delete_is_csi_p = false;
+  // The cursor is drawn in its cell instead of by the terminal, whose own cursor keeps a colour of
+  // its own that may not show on the PC's black: overwrite's as the cell reversed, insert's as the
+  // PC's half block in the cell's colour.
+  bool cursor_drawn_in_cell = false;
   // The start-up questions may be asked: the terminal takes none of them for a sequence of its own,
   // nor shows it as text.
   bool asks_questions = true;

@@ -61,7 +61,7 @@ void PrintTo(const TerminalTraits& t, std::ostream* out) {
        << t.cursor_colour << ", cursor shapes " << static_cast<int>(t.cursor_shapes) << ", style back "
        << ::testing::PrintToString(t.cursor_style_back) << ", colour back "
        << ::testing::PrintToString(t.cursor_colour_back) << ", CSI P is Delete " << t.delete_is_csi_p
-       << ", asks questions " << t.asks_questions << "}";
+       << ", cursor in cell " << t.cursor_drawn_in_cell << ", asks questions " << t.asks_questions << "}";
 }
 
 namespace {
@@ -121,6 +121,12 @@ TerminalTraits cursor_back(TerminalTraits t, std::string style, std::string colo
   return t;
 }
 
+// The same, the cursor drawn in its cell.
+TerminalTraits cursor_in_cell(TerminalTraits t) {
+  t.cursor_drawn_in_cell = true;
+  return t;
+}
+
 class TerminalDecision : public ::testing::TestWithParam<Expected> {};
 
 TEST_P(TerminalDecision, RecordedAnswers) {
@@ -159,8 +165,9 @@ INSTANTIATE_TEST_SUITE_P(
         // mlterm 3.9 shows a direct black as its own default background, and its DECRQSS gives a
         // palette colour back: 16 colours. It takes no OSC 12, and its cursor's style is changed
         // only once it has said what it is.
-        Expected{"mlterm", TerminalKind::mlterm, cursor_back(traits(true, true, false), "", ""),
-                 cursor_back(traits(true, true, false), "\x1b[2 q", "")},
+        Expected{"mlterm", TerminalKind::mlterm,
+                 cursor_in_cell(cursor_back(traits(true, true, false), "", "")),
+                 cursor_in_cell(cursor_back(traits(true, true, false), "\x1b[2 q", ""))},
         // xterm-kitty has no bce, yet kitty fills: TERM tells, and so does its answer.
         Expected{"kitty", TerminalKind::kitty, traits(true, true, true),
                  cursor_back(traits(true, true, true), "\x1b[1 q", "\x1b]12;rgb:cccc/cccc/cccc\x1b\\")},
