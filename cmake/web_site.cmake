@@ -7,7 +7,8 @@ set(ZORBL_PAGE_DIR ${PROJECT_SOURCE_DIR}/host/web/page)
 
 # The program: blocking waits through asyncify (host/web/page_bridge.hpp says why), no eval of any
 # string (DYNAMIC_EXECUTION=0), no file system of emscripten's own (the page's files are the
-# player's folder), an ES module that the page's script imports.
+# player's folder), an ES module that the page's script imports; optimised for size at the link,
+# with the small allocator (the program allocates little).
 add_executable(zorbl-edit app/web_main.cpp)
 target_link_libraries(zorbl-edit PRIVATE zorbl_editor zorbl_host zorbl_build_options)
 set_target_properties(zorbl-edit PROPERTIES SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${ZORBL_SITE_DIR})
@@ -15,7 +16,8 @@ target_link_options(zorbl-edit PRIVATE
   -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=65536
   -sDYNAMIC_EXECUTION=0 -sFILESYSTEM=0 -sENVIRONMENT=web
   -sMODULARIZE=1 -sEXPORT_ES6=1 -sEXPORT_NAME=createZorblEdit
-  -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=0)
+  -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=0
+  -Oz -sMALLOC=emmalloc)
 
 # The policy of the page, also sent as a header by scripts/web-serve: the page's own files only.
 # WebAssembly needs 'wasm-unsafe-eval' (it compiles WebAssembly, it runs no string as a script).

@@ -1,7 +1,7 @@
 """The page's core end to end in each of the three engines, one page load each: Chromium (through
 chromium-driver), Firefox ESR (its WebDriver BiDi agent) and WebKitGTK's MiniBrowser
 (WebKitWebDriver, under Xvfb). In the file-alone mode, which Firefox and Safari use: the menu cell for
-cell from the painter's grid, a setting's byte in the copy, a refused value, Escape at once, the exit
+cell from the painter's grid, Save's button whole, a setting's byte in the copy, a refused value, Escape at once, the exit
 screen running and its end.
 
 Run by ctest (tests/web): ZORBL_WEB_SITE names the built site."""
@@ -70,6 +70,14 @@ class Core:
             self.assertEqual(background, BLACK, where)
             self.assertFalse(blink, where)
 
+        with self.subTest("Save is Save all over"):
+            # The file input hides in its own button: a click on the left of Save saves (WebKit laid
+            # the input over it).
+            under = engine.run("""
+                const box = document.getElementById('save-file').getBoundingClientRect();
+                const found = document.elementFromPoint(box.left + box.width / 4, box.top + box.height / 2);
+                return found && (found.id || found.tagName);""")
+            self.assertEqual(under, "save-file")
         with self.subTest("a setting's byte"):
             self.set_value("2", "17", Keys.ENTER)
             self.wait_for_menu()
