@@ -905,4 +905,44 @@ INSTANTIATE_TEST_SUITE_P(
              std::to_string(std::get<1>(info.param) + 1) + "of" + std::to_string(random_shards);
     });
 
+// mlterm's cursor keeps a colour of its own, which does not show on the PC's black: the cursor is
+// drawn in its cell, the terminal's own hidden.
+TEST(RendererCursorInCell, IsTheCellReversedInOverwriteAndThePcsHalfBlockInInsert) {
+  host::TerminalTraits traits;
+  traits.cursor_colour = false;
+  traits.cursor_drawn_in_cell = true;
+  host::ScreenRenderer renderer;
+  renderer.set_terminal_traits(traits);
+  testing_support::VtermScreen terminal(25, 80);
+  console::Screen screen;
+  screen.clear_screen();
+  console::ConsoleState state = screen.state();
+  state.cursor_visible = true;
+  state.cursor_row = 11;
+  state.cursor_column = 58;
+  state.cursor_shape = console::CursorShape::underline;
+  state.cells[10][56].character = '5';
+  terminal.feed(renderer.render(state));
+  EXPECT_FALSE(terminal.cursor_visible()) << "the terminal's own cursor stays hidden";
+  EXPECT_TRUE(terminal.background(11, 58).is_index(7)) << "the blank under the underline, reversed";
+
+  state.cursor_shape = console::CursorShape::half_block;
+  terminal.feed(renderer.render(state));
+  EXPECT_EQ(terminal.text(11, 58), "\u2584");
+  EXPECT_TRUE(terminal.foreground(11, 58).is_index(7) && terminal.background(11, 58).is_index(0));
+
+  state.cursor_shape = console::CursorShape::underline;
+  state.cursor_column = 57;
+  terminal.feed(renderer.render(state));
+  EXPECT_EQ(terminal.text(11, 57), "5") << "the digit under the cursor still shows";
+  EXPECT_TRUE(terminal.foreground(11, 57).is_index(0) && terminal.background(11, 57).is_index(7));
+  EXPECT_TRUE(terminal.background(11, 58).is_index(0) && terminal.text(11, 58) == " ")
+      << "the cell left, as it is";
+
+  state.cursor_visible = false;
+  terminal.feed(renderer.render(state));
+  EXPECT_TRUE(terminal.foreground(11, 57).is_index(7) && terminal.background(11, 57).is_index(0));
+  EXPECT_FALSE(terminal.cursor_visible());
+}
+
 }  // namespace
