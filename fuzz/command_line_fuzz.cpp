@@ -37,10 +37,17 @@ std::optional<float> prompt_number(std::string_view line) {
   return static_cast<float>(scan.value);
 }
 
+// A choice's name is taken with blanks around it (race="bonus " as cmd's set gives it).
+std::string_view name_part(std::string_view value) {
+  while (!value.empty() && console::is_blank(value.front())) value.remove_prefix(1);
+  while (!value.empty() && console::is_blank(value.back())) value.remove_suffix(1);
+  return value;
+}
+
 void check_value(const editor::Setting& setting, const std::string& value) {
   const editor::GivenValue given = editor::read_given_value(setting, value);
   for (std::size_t i = 0; i < setting.choice_names.size(); ++i) {
-    if (console::equal_ignoring_case(value, setting.choice_names[i])) {
+    if (console::equal_ignoring_case(name_part(value), setting.choice_names[i])) {
       if (!given.accepted || *given.accepted != static_cast<float>(i + 1)) {
         report(value);
         fuzzing::finding("a choice's name is not taken as its number");
