@@ -608,6 +608,17 @@ class KeyboardOnly(PageTest):
             driver.execute_cdp_cmd("Accessibility.disable", {})
 
 
+class OpenedAsAFile(PageTest):
+    """The page opened from the disk, where the browser runs none of its modules."""
+
+    def test_it_says_that_it_must_be_served_and_how(self):
+        self.browser.driver.get("file://" + os.path.join(os.path.abspath(SITE), "index.html"))
+        status = self.browser.wait_for(lambda: (lambda text: text if "served" in text else None)(
+            self.browser.run("return document.getElementById('status').textContent")), "the notice")
+        self.assertIn("python3 -m http.server", status)
+        self.assertIn("make web-serve", status)
+
+
 class TwoTabsAndLeaving(PageTest):
     """Two tabs on one folder, and a reload while a write is under way."""
 
