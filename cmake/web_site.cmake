@@ -26,7 +26,7 @@ configure_file(${ZORBL_PAGE_DIR}/index.html.in ${ZORBL_SITE_DIR}/index.html @ONL
 file(WRITE ${CMAKE_BINARY_DIR}/content-security-policy "${ZORBL_WEB_CSP}\n")
 
 # The site's files besides the program.
-set(ZORBL_PAGE_FILES zorbl-page.js cell-painter.js box-glyphs.js screen-words.js served-notice.js zorbl-page.css README.txt)
+set(ZORBL_PAGE_FILES zorbl-page.js cell-painter.js box-glyphs.js screen-words.js served-notice.js zorbl-page.css)
 set(ZORBL_PAGE_SOURCES ${ZORBL_PAGE_FILES})
 list(TRANSFORM ZORBL_PAGE_SOURCES PREPEND ${ZORBL_PAGE_DIR}/)
 set(ZORBL_PAGE_OUTPUTS ${ZORBL_PAGE_FILES})
@@ -40,11 +40,11 @@ add_custom_command(
 add_custom_target(zorbl-web-site ALL DEPENDS ${ZORBL_PAGE_OUTPUTS})
 add_dependencies(zorbl-web-site zorbl-edit)
 
-# The site's texts for whoever unpacks its zip: README.txt (docs/README-web.txt: it must be served,
-# and how), NEWS.md, the licence, and NOTICES.txt, the terms of the libraries that emscripten
+# The site's texts for whoever unpacks its zip: README.txt (it must be served, and how; the version
+# filled in), NEWS.md, the licence, and NOTICES.txt, the terms of the libraries that emscripten
 # compiles into the program (licenses/NOTICES-web.txt).
 set(VERSION ${PROJECT_VERSION})
-configure_file(${PROJECT_SOURCE_DIR}/docs/README-web.txt ${ZORBL_SITE_DIR}/README.txt @ONLY)
+configure_file(${ZORBL_PAGE_DIR}/README.txt ${ZORBL_SITE_DIR}/README.txt @ONLY)
 configure_file(${PROJECT_SOURCE_DIR}/licenses/NOTICES-web.txt ${ZORBL_SITE_DIR}/NOTICES.txt @ONLY)
 add_custom_command(
   OUTPUT ${ZORBL_SITE_DIR}/LICENSE ${ZORBL_SITE_DIR}/NEWS.md
