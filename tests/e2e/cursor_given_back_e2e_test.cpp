@@ -82,7 +82,14 @@ TEST_P(CursorGivenBack, AsTheTerminalAnsweredAtEveryEnd) {
     EXPECT_NE(output.find("\x1b[4 q"), std::string::npos) << "the prompt set the cursor's style";
   }
   // libvterm's cursor is a blinking block: DECRQSS says 1.
-  EXPECT_TRUE(output.ends_with(given_back("\x1b[1 q"))) << tail(output);
+  // After them the program sends nothing more; under qemu, qemu reports the crash itself.
+  const std::string expected = given_back("\x1b[1 q");
+  const std::size_t at = output.rfind(expected);
+  ASSERT_NE(at, std::string::npos) << tail(output);
+  EXPECT_EQ(output.find('\x1b', at + expected.size()), std::string::npos) << tail(output);
+  if (GetParam() != End::crash) {
+    EXPECT_TRUE(output.ends_with(expected)) << tail(output);
+  }
   EXPECT_TRUE(terminal_given_back(session));
 }
 
