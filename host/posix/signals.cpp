@@ -168,12 +168,20 @@ void install(int signal, const struct sigaction& action) {
 // A signal that ends the run is left ignored when the process was started with it ignored: that
 // is how a parent says it wants the process to outlive it (nohup for SIGHUP; a shell for SIGINT
 // and SIGQUIT of a command it starts in the background).
+// The handler is set and the one found read in one call; one found ignoring is put back. The
+// watch installs these with every signal blocked, so none can come in between, and one ignored
+// that came meanwhile is dropped when SIG_IGN is set again.
 void install_ending(int signal, const struct sigaction& action) {
+  const auto i = static_cast<std::size_t>(signal);
+  if (installed.replaced[i]) return;
   struct sigaction found {};
-  if (::sigaction(signal, nullptr, &found) == 0 && !(found.sa_flags & SA_SIGINFO) &&
-      found.sa_handler == SIG_IGN)
+  if (::sigaction(signal, &action, &found) != 0) return;
+  if (!(found.sa_flags & SA_SIGINFO) && found.sa_handler == SIG_IGN) {
+    ::sigaction(signal, &found, nullptr);
     return;
-  install(signal, action);
+  }
+  installed.previous[i] = found;
+  installed.replaced[i] = true;
 }
 
 // Clears the record of `signal`; whether it had come.
@@ -201,6 +209,9 @@ SignalWatch::SignalWatch() {
 
   // The recorded ones restart interrupted calls (a file write must not fail with EINTR); the waits
   // are woken by the pipe instead.
+  sigset_t all{}, before{};
+  sigfillset(&all);
+  ::sigprocmask(SIG_BLOCK, &all, &before);
   for (int signal : ending_signals) {
     const bool may_be_the_kernels = signal == SIGPIPE || signal == SIGXFSZ;
     install_ending(signal, may_be_the_kernels ? action_of(record_if_sent_by_another, SA_RESTART)
@@ -209,6 +220,7 @@ SignalWatch::SignalWatch() {
   for (int signal = first_realtime_signal(); signal <= last_realtime_signal(); ++signal)
     install_ending(signal, action_of(record, SA_RESTART));
   for (int signal : other_recorded_signals) install(signal, action_of(record, SA_RESTART));
+  ::sigprocmask(SIG_SETMASK, &before, nullptr);
 
   stack_t stack{};
   stack.ss_sp = crash_stack;
