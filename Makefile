@@ -13,7 +13,9 @@
 # `make test`) runs its tests under node and in headless Chromium.
 # `make release` makes every download in dist/ (both Linux programs' tarballs and Debian packages,
 # the Windows zip, the web page's zip, SHA256SUMS), the same bytes on every machine; `make
-# release-check` (part of `make test`) shows it.
+# release-check` (part of `make test`) shows it. `make fresh-check` runs `make test` on a bare
+# Debian 12 made afresh with mmdebstrap (not part of `make test`: run it before a change to the
+# build, the dependencies or this Makefile lands).
 
 BUILD ?= build
 # Where the project's developers build (every build tree below but the minimal one, which is a user's
@@ -25,7 +27,10 @@ BENCH_BUILD ?= build-bench
 JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
 FUZZ_BUILD ?= build-fuzz
-FUZZ_TARGETS ?= number_scan key_decoder editor command_line
+# The fuzz targets to run (fuzz/targets lists them all): every one unless named.
+FUZZ_TARGETS ?=
+# clang with libFuzzer and the sanitizers' run-time.
+FUZZ_DEPS ?= clang-14 libclang-rt-14-dev
 FUZZ_SECONDS ?= 60
 # The short run of every target inside `make test`: about a minute in all.
 FUZZ_TEST_SECONDS ?= 20
@@ -37,7 +42,9 @@ WINDOWS_PACKAGE_DEPS ?= python3 groff-base
 WINDOWS_TEST_DEPS ?= wine64 googletest unzip
 AARCH64_BUILD ?= build-aarch64
 # The ARM64 build's cross compiler, and what its tests need: qemu-user to run them, GoogleTest's
-# sources to build it for them.
+# sources to build it for them. Both are installed before the build is configured, for it is
+# configured with its tests (the test-windows build likewise, but its tests' dependencies are
+# found when they are there and looked for again when the tests run).
 AARCH64_DEPS ?= g++-aarch64-linux-gnu
 AARCH64_TEST_DEPS ?= qemu-user googletest
 WEB_BUILD ?= build-web
@@ -49,6 +56,9 @@ WEB_PORT ?= 8080
 # WebDriver under Xvfb, for the page's core in the other two engines).
 WEB_DEPS ?= emscripten python3
 WEB_TEST_DEPS ?= googletest chromium chromium-driver python3-selenium firefox-esr webkit2gtk-driver xvfb python3-websocket
+# npm, for the tools that need it: Debian's, unless the machine's nodejs brings an npm of its own,
+# which is kept.
+NPM_DEPS := $(if $(shell command -v npm 2>/dev/null),,npm)
 # Debian's emscripten runs its JavaScript tools on the machine's node, which finds their modules
 # (acorn) only here.
 WEB_ENV = NODE_PATH=/usr/share/nodejs
@@ -58,10 +68,21 @@ RELEASE_DEPS ?= $(AARCH64_DEPS) $(WINDOWS_DEPS) $(WINDOWS_PACKAGE_DEPS) $(WEB_DE
 # The check runs the ARM64 program under qemu, reads the web page from its zip and checks the
 # Debian packages with lintian.
 RELEASE_CHECK_DEPS ?= $(RELEASE_DEPS) qemu-user unzip lintian
+# Everything that any step of `make test` needs (scripts/install-deps adds the native build's and
+# its tests' own), installed before its first build; each target alone installs its own part.
+TEST_DEPS ?= $(sort $(WINDOWS_DEPS) $(WINDOWS_PACKAGE_DEPS) $(WINDOWS_TEST_DEPS) $(AARCH64_DEPS) \
+  $(AARCH64_TEST_DEPS) $(WEB_DEPS) $(WEB_TEST_DEPS) $(FUZZ_DEPS) $(RELEASE_CHECK_DEPS))
+# The steps of `make test`, which may run side by side (make -j): none of them shares a build tree
+# with another but those that use build/, which `make test` runs one after the other (below).
+TEST_STEPS = test-normal test-unprivileged test-sanitize test-fuzz test-minimal test-windows test-aarch64 \
+  test-web release-check
+# ctest, where every test must run: a build that configured no tests is a failure.
+CTEST_OPTIONS = --output-on-failure -j $(JOBS) --no-tests=error
+CTEST = ctest $(CTEST_OPTIONS)
 
-.PHONY: all build run check format test test-normal test-unprivileged test-sanitize test-fuzz test-minimal deps fuzz-deps fuzz-build fuzz bench clean install package screenshots \
-  windows windows-deps windows-package test-windows aarch64 aarch64-deps test-aarch64 \
-  web web-deps web-package web-serve web-screenshots test-web linux-package release release-check
+.PHONY: all build run check format test test-deps tests-build test-normal test-unprivileged test-sanitize test-fuzz test-minimal deps fuzz-deps fuzz-build fuzz bench clean install package screenshots \
+  windows windows-deps windows-package test-windows test-windows-units aarch64 aarch64-deps test-aarch64 test-aarch64-units \
+  web web-deps web-package web-serve web-screenshots test-web linux-package release release-check fresh-check
 
 all: build
 
@@ -90,26 +111,41 @@ format:
 # ARM64 programs' aside); nothing is installed, so the tests' dependencies must be there (`make deps`).
 check: test-normal
 
-test: deps test-normal test-unprivileged test-sanitize test-fuzz test-minimal test-windows test-aarch64 test-web release-check
+# Every dependency first, then every step, where no test may be skipped for the lack of a tool
+# or a facility (ZORBL_EVERY_TEST_RUNS: tests/support/skips.hpp).
+test: test-deps
+	@ZORBL_EVERY_TEST_RUNS=1 $(MAKE) --no-print-directory $(TEST_STEPS)
 
-# A build configured before the tests' dependencies were there has the tests off: they are asked for.
-test-normal: $(BUILD)/build.ninja
-	cmake -S . -B $(BUILD) -DZORBL_TESTS=ON $(DEVELOPER_OPTIONS)
+test-deps:
+	@scripts/install-deps $(TEST_DEPS)
+
+# Within `make test` the steps that use build/ (its tests, its Testing/ folder, the end-to-end
+# tests of the Windows and the ARM64 programs built in it) run one after the other.
+ifeq ($(ZORBL_EVERY_TEST_RUNS),1)
+test-unprivileged: test-normal
+test-windows: test-unprivileged
+test-aarch64: test-windows
+endif
+
+# The normal build with its tests, for test-normal and test-unprivileged: a build configured before
+# the tests' dependencies were there has the tests off, so they are asked for; the end-to-end tests
+# of the cross builds are test-windows' and test-aarch64's, never left on.
+tests-build: $(BUILD)/build.ninja
+	cmake -S . -B $(BUILD) -DZORBL_TESTS=ON -DZORBL_WINDOWS_BUILD= -DZORBL_AARCH64_BUILD= $(DEVELOPER_OPTIONS)
 	cmake --build $(BUILD) -j $(JOBS)
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -LE 'windows|aarch64'
+
+test-normal: tests-build
+	$(CTEST) --test-dir $(BUILD) -LE 'windows|aarch64'
 
 # The same tests as an ordinary user, where file permissions refuse what root may always do: run as
 # root (as CI runs), they run as the user nobody (scripts/test-unprivileged says what it may write).
-test-unprivileged: $(BUILD)/build.ninja
-	cmake -S . -B $(BUILD) -DZORBL_TESTS=ON $(DEVELOPER_OPTIONS)
-	cmake --build $(BUILD) -j $(JOBS)
-	JOBS=$(JOBS) scripts/test-unprivileged $(BUILD) --output-on-failure -j $(JOBS) -LE 'windows|aarch64'
+test-unprivileged: tests-build
+	scripts/test-unprivileged $(BUILD) $(CTEST_OPTIONS) -LE 'windows|aarch64'
 
 test-sanitize: $(SANITIZE_BUILD)/build.ninja
 	cmake -S . -B $(SANITIZE_BUILD) -DZORBL_TESTS=ON $(DEVELOPER_OPTIONS)
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
-	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-	  ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(JOBS)
+	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 $(CTEST) --test-dir $(SANITIZE_BUILD)
 
 # The README's plain build on a machine without the tests' dependencies: the CMake default generator
 # and build type, GoogleTest and pkg-config (and so libvterm) hidden from CMake; the program is built,
@@ -143,21 +179,36 @@ windows-package: windows
 	cmake -S . -B $(WINDOWS_BUILD) $(DEVELOPER_OPTIONS)
 	cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target zorbl-windows-package
 
+# The tests of a cross build, test-windows' and test-aarch64's, in one rule: first the unit tests of
+# the cross build $(1), built and run there (test-windows-units, test-aarch64-units); then the
+# native end-to-end tests, built in build/ and run on its program on a pseudo-terminal: $(2) the
+# setting that names the cross build to them, passed in the environment and never kept in build/'s
+# cache (build/ is configured without it at the end), $(3) their target and label, $(4) more of
+# ctest's arguments.
+define cross_unit_tests
+	cmake -S . -B $(1) $(DEVELOPER_OPTIONS)
+	cmake --build $(1) -j $(JOBS)
+	$(CTEST) --test-dir $(1)
+endef
+define cross_e2e_tests
+	$(2)=$(abspath $(1)) cmake -S . -B $(BUILD) -DZORBL_TESTS=ON $(DEVELOPER_OPTIONS)
+	$(2)=$(abspath $(1)) cmake --build $(BUILD) -j $(JOBS) --target e2e_$(3)_tests
+	$(2)=$(abspath $(1)) $(CTEST) --test-dir $(BUILD) -L $(3) $(4)
+	cmake -S . -B $(BUILD) $(DEVELOPER_OPTIONS) >/dev/null
+endef
+
 # The Windows tests under wine: the unit tests cross-built in build-windows, then the end-to-end
-# and package tests, which run the .exe on a pseudo-terminal from the native build.
-test-windows: windows $(BUILD)/build.ninja
-	@scripts/install-deps $(WINDOWS_TEST_DEPS) $(WINDOWS_PACKAGE_DEPS)
-	cmake -S . -B $(WINDOWS_BUILD) $(DEVELOPER_OPTIONS)
-	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
-	cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target zorbl-windows-package
-	ctest --test-dir $(WINDOWS_BUILD) --output-on-failure -j $(JOBS)
-	cmake -S . -B $(BUILD) -DZORBL_WINDOWS_BUILD=$(abspath $(WINDOWS_BUILD)) $(DEVELOPER_OPTIONS)
-	cmake --build $(BUILD) -j $(JOBS) --target e2e_windows_tests
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -L windows
+# and package tests, which run the .exe and its zip from the native build.
+test-windows-units: windows-package
+	@scripts/install-deps $(WINDOWS_TEST_DEPS)
+	$(call cross_unit_tests,$(WINDOWS_BUILD))
+
+test-windows: test-windows-units $(BUILD)/build.ninja
+	$(call cross_e2e_tests,$(WINDOWS_BUILD),ZORBL_WINDOWS_BUILD,windows)
 
 # The ARM64 program, cross-built with g++-aarch64-linux-gnu: build-aarch64/zorbl-edit.
 aarch64-deps:
-	@scripts/install-deps $(AARCH64_DEPS)
+	@scripts/install-deps $(AARCH64_DEPS) $(AARCH64_TEST_DEPS)
 
 $(AARCH64_BUILD)/build.ninja:
 	cmake -S . -B $(AARCH64_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -167,16 +218,13 @@ aarch64: aarch64-deps $(AARCH64_BUILD)/build.ninja
 	cmake --build $(AARCH64_BUILD) -j $(JOBS) --target zorbl-edit
 
 # The ARM64 tests under qemu-aarch64: the unit tests cross-built in build-aarch64, then the native
-# end-to-end tests run on the ARM64 program. qemu keeps real-time signals of its own and hands
-# those sent to it on as others, so the tests of real-time signals from outside are the native run's.
-test-aarch64: aarch64 $(BUILD)/build.ninja
-	@scripts/install-deps $(AARCH64_TEST_DEPS)
-	cmake -S . -B $(AARCH64_BUILD) $(DEVELOPER_OPTIONS)
-	cmake --build $(AARCH64_BUILD) -j $(JOBS)
-	ctest --test-dir $(AARCH64_BUILD) --output-on-failure -j $(JOBS)
-	cmake -S . -B $(BUILD) -DZORBL_TESTS=ON -DZORBL_AARCH64_BUILD=$(abspath $(AARCH64_BUILD)) $(DEVELOPER_OPTIONS)
-	cmake --build $(BUILD) -j $(JOBS) --target e2e_aarch64_tests
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -L aarch64 -E 'EndingSignalDuringAnEdit.*/RTMIN'
+# end-to-end tests run on the ARM64 program. qemu keeps real-time signals of its own and hands those
+# sent to it on as others, so the tests of real-time signals from outside are the native run's.
+test-aarch64-units: aarch64
+	$(call cross_unit_tests,$(AARCH64_BUILD))
+
+test-aarch64: test-aarch64-units $(BUILD)/build.ninja
+	$(call cross_e2e_tests,$(AARCH64_BUILD),ZORBL_AARCH64_BUILD,aarch64,-E 'EndingSignalDuringAnEdit.*/RTMIN')
 
 # The web page, built with emscripten: build-web/site/ (index.html, the program as WebAssembly, the
 # page's scripts, its cell painter among them, and its style).
@@ -209,7 +257,7 @@ test-web: web
 	@scripts/install-deps $(WEB_TEST_DEPS)
 	$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DZORBL_TESTS=ON $(DEVELOPER_OPTIONS)
 	$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
-	$(WEB_ENV) ctest --test-dir $(WEB_BUILD) --output-on-failure -j $(JOBS)
+	$(WEB_ENV) $(CTEST) --test-dir $(WEB_BUILD)
 
 # The benchmarks, in a build of their own: one table of our figures beside the peers'.
 # The Windows rows run the cross-built program under wine; then the web page's rows in headless
@@ -224,7 +272,7 @@ bench: windows
 	@$(MAKE) --no-print-directory web
 	@scripts/install-deps $(WEB_TEST_DEPS)
 	/usr/bin/python3 bench/web_bench.py $(WEB_BUILD)/site $(BENCH_BUILD)/linux-table.md
-	@scripts/install-deps npm
+	@scripts/install-deps $(NPM_DEPS)
 	mkdir -p $(BENCH_BUILD)/lighthouse
 	cp bench/lighthouse/package.json bench/lighthouse/package-lock.json $(BENCH_BUILD)/lighthouse/
 	cd $(BENCH_BUILD)/lighthouse && npm ci --no-audit --no-fund --ignore-scripts --loglevel=error
@@ -233,7 +281,7 @@ bench: windows
 # The fuzz targets: clang 14 with libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer, in a
 # build of their own.
 fuzz-deps:
-	@scripts/install-deps clang-14 libclang-rt-14-dev
+	@scripts/install-deps $(FUZZ_DEPS)
 
 fuzz-build: fuzz-deps
 	test -f $(FUZZ_BUILD)/build.ninja || cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -270,6 +318,10 @@ release-check: web-deps
 	@scripts/install-deps $(RELEASE_CHECK_DEPS)
 	JOBS=$(JOBS) scripts/release-check
 
+# `make test` on a bare Debian 12 root holding only the README's prerequisites (scripts/fresh-check).
+fresh-check:
+	scripts/fresh-check
+
 # The pictures are drawn from the real program; commit them with the change that alters a screen.
 screenshots: $(BUILD)/build.ninja
 	cmake -S . -B $(BUILD) -DZORBL_SCREENSHOTS=ON $(DEVELOPER_OPTIONS)
@@ -278,4 +330,4 @@ screenshots: $(BUILD)/build.ninja
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD) $(MINIMAL_BUILD) $(WINDOWS_BUILD) $(AARCH64_BUILD) $(WEB_BUILD) \
-	  build-release build-release-check dist
+	  build-release build-release-check build-fresh-check dist

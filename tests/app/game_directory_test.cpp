@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "tests/support/skips.hpp"
 #include "tests/support/temp_dir.hpp"
 
 namespace {
@@ -63,7 +64,8 @@ TEST(GameDirectory, AnotherSpellingBesideTheGameFileIsRefused) {
   const TempDir where;
   where.write_file("zorbl.cfg", "the editor's");
   where.write_file("ZORBL.CFG", "another");
-  if (where.read_file("zorbl.cfg") != "the editor's") GTEST_SKIP() << "letter case does not count here";
+  if (where.read_file("zorbl.cfg") != "the editor's")
+    ZORBL_SKIP_ON_THIS_MACHINE(testing_support::MachineSkip::letter_case_ignored);
 
   const app::GameDirectory other = app::game_directory_of(path_in(where, "ZORBL.CFG"));
   EXPECT_NE(other.fault.find("would not use"), std::string::npos) << other.fault;

@@ -299,10 +299,10 @@ TEST_P(NameInOtherCase, IsFoundOrCreatedOrRefused) {
     }));
   });
   fs::permissions(dir.path(), fs::perms(0755));
-  testing_support::expect_child_result(
-      result, testing_support::outcome_text(spelling.written.empty() ? failed_with("File not found")
-                                                                     : ended_normally()));
-  if (IsSkipped()) return;
+  if (!testing_support::expect_child_result(
+          result, testing_support::outcome_text(spelling.written.empty() ? failed_with("File not found")
+                                                                         : ended_normally())))
+    return;
   EXPECT_EQ(dir.entries(), spelling.entries_after);
   // A file that was there holds its name with the first byte written over; a new one the byte.
   for (const std::string& name : spelling.entries_after) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "tests/support/program_run.hpp"
+#include "tests/support/skips.hpp"
 #include "tests/support/temp_dir.hpp"
 
 namespace {
@@ -34,7 +35,7 @@ printf '%s\n' "${COMPREPLY[@]}" | sort
 )";
 
 TEST_P(BashCompletion, OffersWhatMayComeNext) {
-  if (!std::filesystem::exists("/bin/bash")) GTEST_SKIP() << "no bash here";
+  if (!std::filesystem::exists("/bin/bash")) ZORBL_SKIP_LACKING("/bin/bash");
   testing_support::TempDir dir;
   std::filesystem::create_directory(dir / "game");
   std::filesystem::create_directory(dir / "--saves");

@@ -18,6 +18,7 @@
 #include "app/message_width.hpp"
 #include "editor/config_file.hpp"
 #include "tests/support/program_run.hpp"
+#include "tests/support/skips.hpp"
 #include "tests/support/temp_dir.hpp"
 
 namespace {
@@ -376,7 +377,7 @@ namespace {
 // Standard output that takes no byte: the settings never reached the user, which is no success.
 TEST(CommandLineOutput, AFailedWriteIsAFailure) {
   if (!std::filesystem::exists("/dev/full") || !std::filesystem::exists("/bin/sh")) {
-    GTEST_SKIP() << "no /dev/full or /bin/sh here";
+    ZORBL_SKIP_LACKING("/dev/full or /bin/sh");
   }
   TempDir dir;
   dir.write_file("zorbl.cfg", testing_support::sample_config());

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "tests/support/file_contents.hpp"
+#include "tests/support/skips.hpp"
 #include "tests/support/temp_dir.hpp"
 
 namespace {
@@ -129,14 +130,14 @@ class Package : public ::testing::Test {
   static void TearDownTestSuite() { made_here_.reset(); }
 
   void SetUp() override {
-    if (!on_path("dpkg-deb")) GTEST_SKIP() << "dpkg-deb is not installed: no Debian package can be made";
+    if (!on_path("dpkg-deb")) ZORBL_SKIP_LACKING("dpkg-deb, which makes the Debian package");
     fs::path out;
     std::string made_output;
     if (const char* given = std::getenv("ZORBL_PACKAGE_DIR"); given != nullptr && *given != '\0') {
       out = given;
       made_output = "(made by ctest's fixture package_made: see its output)";
     } else {
-      if (!on_path("cpack")) GTEST_SKIP() << "cpack is not on PATH: the package cannot be made";
+      if (!on_path("cpack")) ZORBL_SKIP_LACKING("cpack on PATH, which makes the package");
       const fs::path config = build_dir / "CPackConfig.cmake";
       ASSERT_TRUE(fs::exists(config)) << config << " is missing: the build has no package configuration";
       if (!made_here_) {
@@ -272,7 +273,7 @@ TEST_F(Package, NamesItsLicenceItsPartsAndThisVersionsChanges) {
 // no warning, not even a piece of information (the one override, of what lintian takes the static
 // program for, says why). The sanitizer build's package is no download.
 TEST_F(Package, PassesLintian) {
-  if (!on_path("lintian")) GTEST_SKIP() << "lintian is not installed";
+  if (!on_path("lintian")) ZORBL_SKIP_LACKING("lintian");
   const CommandResult checked = run({"lintian", "--info", "--fail-on", "error,warning,info", deb_.string()});
   std::string findings;
   std::istringstream lines(checked.output);
@@ -323,7 +324,7 @@ TEST_F(Package, ProgramIsStaticAndPositionIndependent) {
 // of one's own needs no privilege, but dpkg asks for it unless told otherwise (--force-not-root),
 // so any user runs the same check; root ignores the flag.
 TEST_F(Package, InstallsAndRemovesCleanly) {
-  if (!on_path("dpkg")) GTEST_SKIP() << "dpkg is not installed";
+  if (!on_path("dpkg")) ZORBL_SKIP_LACKING("dpkg");
 
   const fs::path root = work_.path() / "root";
   const fs::path admin = root / "var/lib/dpkg";
@@ -381,7 +382,7 @@ TEST(ManualPage, NamesTheProgramsVersion) {
 
 // The manual page sets without a single warning of groff's, every warning switched on.
 TEST(ManualPage, SetsWithoutWarnings) {
-  if (!on_path("groff")) GTEST_SKIP() << "groff is not installed";
+  if (!on_path("groff")) ZORBL_SKIP_LACKING("groff (Debian groff-base)");
   const CommandResult set =
       run({"groff", "-man", "-ww", "-z", (source_dir / "docs" / "zorbl-edit.6").string()});
   EXPECT_EQ(set.status, 0);

@@ -13,6 +13,7 @@
 #include "tests/e2e/hog_prompt.hpp"
 #include "tests/support/byte_patch.hpp"
 #include "tests/support/child_process.hpp"
+#include "tests/support/skips.hpp"
 #include "tests/support/unprivileged.hpp"
 
 namespace e2e {
@@ -40,8 +41,7 @@ TEST(UnlistableDirectory, TheFileInCapitalsIsEditedAndNoOtherAppears) {
   const std::string directory = game.directory.path().string();
   const auto check = testing_support::in_child([&] {
     if (!testing_support::become_unprivileged()) throw testing_support::Unavailable{"cannot change the user"};
-    if (::access(ZORBL_EDIT_BINARY, X_OK) != 0)
-      throw testing_support::Unavailable{"the program cannot be run by the unprivileged user"};
+    if (::access(ZORBL_EDIT_BINARY, X_OK) != 0) return std::string("out of reach");
     const int listing = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (listing >= 0) {
       ::close(listing);
@@ -49,8 +49,10 @@ TEST(UnlistableDirectory, TheFileInCapitalsIsEditedAndNoOtherAppears) {
     }
     return std::string("ready");
   });
-  testing_support::expect_child_result(check, "ready");
-  if (IsSkipped()) return;
+  if (check.end == testing_support::ChildResult::End::completed && check.text == "out of reach") {
+    ZORBL_SKIP_ON_THIS_MACHINE(testing_support::MachineSkip::program_out_of_reach_of_nobody);
+  }
+  if (!testing_support::expect_child_result(check, "ready")) return;
 
   PtyOptions options = game.options();
   options.unprivileged = true;

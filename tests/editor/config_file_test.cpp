@@ -32,6 +32,7 @@
 #include "tests/support/file_contents.hpp"
 #include "tests/support/memory_host.hpp"
 #include "tests/support/report_line.hpp"
+#include "tests/support/skips.hpp"
 #include "tests/support/source_line.hpp"
 #include "tests/support/temp_dir.hpp"
 #include "tests/support/unprivileged.hpp"
@@ -338,8 +339,7 @@ TEST(PatchSetting, OneWayPipeDoesNotHold) {
       become_unprivileged_without("zorbl.cfg", R_OK | W_OK);
       return run_patches({{editor::field::track, 3}});
     });
-    expect_child_result(result, failed_with("Device unavailable", open_call_line()));
-    if (IsSkipped()) return;
+    if (!expect_child_result(result, failed_with("Device unavailable", open_call_line()))) return;
   }
 }
 
@@ -419,8 +419,8 @@ TEST(PatchSetting, FileOfARunningProgramIsPermissionDenied) {
   ::kill(program, SIGKILL);
   ::waitpid(program, nullptr, 0);
 
-  if (!ran) GTEST_SKIP() << "a program cannot be run from the temporary directory";
-  if (probe >= 0) GTEST_SKIP() << "this system lets a running program's file be written";
+  if (!ran) ZORBL_SKIP_LACKING("a program cannot be run from the temporary directory");
+  if (probe >= 0) ZORBL_SKIP_ON_THIS_MACHINE(testing_support::MachineSkip::running_program_writable);
   EXPECT_EQ(result, failed_with("Permission denied", write_call_line()));
   EXPECT_EQ(dir.read_file("zorbl.cfg"), before);
 }
@@ -435,8 +435,7 @@ TEST(PatchSetting, ReadOnlyFileOpensAndTheWriteIsRefused) {
     become_unprivileged_without("zorbl.cfg", W_OK);
     return run_patches({{editor::field::track, 3}});
   });
-  expect_child_result(result, failed_with("Path/File access error", write_call_line()));
-  if (IsSkipped()) return;
+  if (!expect_child_result(result, failed_with("Path/File access error", write_call_line()))) return;
   EXPECT_EQ(dir.read_file("zorbl.cfg"), sample);
 }
 
@@ -450,8 +449,7 @@ TEST(PatchSetting, WriteOnlyFileIsPatched) {
     become_unprivileged_without("zorbl.cfg", R_OK);
     return run_patches({{editor::field::track, 3}});
   });
-  expect_child_result(result, ended_normally());
-  if (IsSkipped()) return;
+  if (!expect_child_result(result, ended_normally())) return;
   // The owner reads the result back: an ordinary user running the tests is that owner and has no
   // read permission either until it is given back.
   fs::permissions(dir / "zorbl.cfg", fs::perms::owner_read, fs::perm_options::add);
@@ -465,8 +463,7 @@ TEST(PatchSetting, CreationRefusedInAnUnwritableDirectory) {
     become_unprivileged_without(".", W_OK);
     return run_patches({{editor::field::track, 3}});
   });
-  expect_child_result(result, failed_with("Path/File access error", open_call_line()));
-  if (IsSkipped()) return;
+  if (!expect_child_result(result, failed_with("Path/File access error", open_call_line()))) return;
   EXPECT_TRUE(dir.entries().empty());
 }
 
@@ -502,8 +499,7 @@ TEST(PatchSetting, FileSizeLimitIsDiskFull) {
       if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) throw Unavailable{error_text("cannot limit the file size")};
       return run_patches({{editor::field::track, 3}});
     });
-    expect_child_result(result, failed_with("Disk full", write_call_line()));
-    if (IsSkipped()) return;
+    if (!expect_child_result(result, failed_with("Disk full", write_call_line()))) return;
     EXPECT_EQ(dir.read_file("zorbl.cfg"), sample);
   }
 }

@@ -8,6 +8,8 @@
 #include <exception>
 #include <stdexcept>
 
+#include "tests/support/skips.hpp"
+
 namespace testing_support {
 
 ChildResult in_child(const std::function<std::string()>& check) {
@@ -55,10 +57,15 @@ ChildResult in_child(const std::function<std::string()>& check) {
   return result;
 }
 
-void expect_child_result(const ChildResult& result, const std::string& expected) {
-  if (result.end == ChildResult::End::skipped) GTEST_SKIP() << result.text;
-  ASSERT_EQ(result.end, ChildResult::End::completed) << result.text;
+bool expect_child_result(const ChildResult& result, const std::string& expected) {
+  if (result.end == ChildResult::End::skipped) {
+    [&] { ZORBL_SKIP_LACKING(result.text); }();
+    return false;
+  }
+  EXPECT_EQ(result.end, ChildResult::End::completed) << result.text;
+  if (result.end != ChildResult::End::completed) return false;
   EXPECT_EQ(result.text, expected);
+  return true;
 }
 
 }  // namespace testing_support

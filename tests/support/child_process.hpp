@@ -4,8 +4,7 @@
 // check, and the test compares the text.
 //
 //   const ChildResult result = in_child([] { setrlimit(...); return run_something(); });
-//   expect_child_result(result, "what the run should show");
-//   if (IsSkipped()) return;
+//   if (!expect_child_result(result, "what the run should show")) return;
 
 #include <functional>
 #include <string>
@@ -26,8 +25,9 @@ struct ChildResult {
 // by an alarm, so that a hang shows as a failure instead of a stuck run.
 ChildResult in_child(const std::function<std::string()>& check);
 
-// Skips the test when the child could not run its check there; otherwise expects that it ran to
-// its end and returned `expected`. The caller returns when the test is skipped.
-void expect_child_result(const ChildResult& result, const std::string& expected);
+// Expects that the child ran its check to its end and returned `expected`; false when it did not.
+// A check the machine does not allow (Unavailable) is a lack (tests/support/skips.hpp): the test is
+// skipped, or fails where every test must run. The caller returns when the answer is false.
+bool expect_child_result(const ChildResult& result, const std::string& expected);
 
 }  // namespace testing_support

@@ -10,6 +10,7 @@
 
 #include "host/windows/key_record.hpp"
 #include "host/windows/win32.hpp"
+#include "tests/support/skips.hpp"
 #include "tests/support/temp_dir.hpp"
 
 namespace {
@@ -57,7 +58,7 @@ TEST(IsConsole, TheProcesssConsoleIsOneAndGivesItsMode) {
                                 nullptr, OPEN_EXISTING, 0, nullptr)};
   DWORD expected = 0;
   if (output.handle == INVALID_HANDLE_VALUE || !GetConsoleMode(output.handle, &expected)) {
-    GTEST_SKIP() << "this process has no console here";
+    ZORBL_SKIP_ON_THIS_MACHINE(testing_support::MachineSkip::no_console);
   }
   DWORD mode = ~expected;
   EXPECT_TRUE(is_console(output.handle));

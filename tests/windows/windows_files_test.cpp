@@ -13,6 +13,7 @@
 #include "console/text.hpp"
 #include "host/windows/wide_text.hpp"
 #include "host/windows/win32.hpp"
+#include "tests/support/skips.hpp"
 #include "tests/support/temp_dir.hpp"
 
 namespace {
@@ -175,7 +176,7 @@ TEST(WindowsFiles, AReadOnlyFileOpensForReadingAndRefusesTheWrite) {
   if (probe != INVALID_HANDLE_VALUE) {
     CloseHandle(probe);
     SetFileAttributesW(name.c_str(), FILE_ATTRIBUTE_NORMAL);
-    GTEST_SKIP() << "the read-only attribute does not refuse writing here (wine run as root)";
+    ZORBL_SKIP_ON_THIS_MACHINE(testing_support::MachineSkip::wine_root_ignores_read_only);
   }
   host::WindowsFiles files;
   EXPECT_EQ(files.open_existing(in(dir, "zorbl.cfg"), FileHost::Access::read_write).refusal,
