@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "editor/setting_editor.hpp"
-#include "host/command_line_conventions.hpp"
+#include "host/process_services.hpp"
 
 namespace app {
 

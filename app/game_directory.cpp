@@ -7,7 +7,7 @@
 #include "app/in_quotes.hpp"
 #include "console/text.hpp"
 #include "editor/config_file.hpp"
-#include "host/program_arguments.hpp"
+#include "host/process_services.hpp"
 
 namespace app {
 

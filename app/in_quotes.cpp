@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 
-#include "host/error_output.hpp"
+#include "host/process_services.hpp"
 #include "host/terminal/utf8.hpp"
 
 namespace app {

@@ -1,8 +1,7 @@
 // zorbl-edit: the save-game editor of Zorbletronix, on the terminal it was started from.
 
 #include "app/program.hpp"
-#include "host/program_arguments.hpp"
-#include "host/standard_streams.hpp"
+#include "host/process_services.hpp"
 
 int main(int argc, char* argv[]) {
   // Before anything is opened: no file of the program's own may take a closed stream's number.

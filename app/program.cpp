@@ -13,12 +13,8 @@
 #include "console/error_numbers.hpp"
 #include "console/message_table.hpp"
 #include "editor/main_menu.hpp"
-#include "host/console_capability.hpp"
-#include "host/enter_directory.hpp"
-#include "host/error_output.hpp"
+#include "host/process_services.hpp"
 #include "host/run_session.hpp"
-#include "host/standard_streams.hpp"
-#include "host/window_hold.hpp"
 
 #ifndef ZORBL_VERSION
 #error "ZORBL_VERSION is set by the build"

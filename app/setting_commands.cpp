@@ -10,7 +10,7 @@
 #include "console/message_table.hpp"
 #include "editor/config_file.hpp"
 #include "editor/setting_values.hpp"
-#include "host/platform_files.hpp"
+#include "host/process_services.hpp"
 
 namespace app {
 

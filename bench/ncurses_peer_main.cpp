@@ -5,7 +5,7 @@
 #include "console/console.hpp"
 #include "editor/main_menu.hpp"
 #include "host/posix/posix_files.hpp"
-#include "host/standard_output.hpp"
+#include "host/process_services.hpp"
 
 int main() {
   bench::NcursesDisplay display;

@@ -2,8 +2,8 @@
 
 #include "console/failure.hpp"
 #include "host/platform.hpp"
+#include "host/process_services.hpp"
 #include "host/run_loop.hpp"
-#include "host/standard_output.hpp"
 
 namespace host {
 

@@ -1,10 +1,9 @@
 // A process started without a standard handle gets the null device in its place: a missing input
 // ends at once as an empty one, and a missing output takes its bytes without complaint.
 
-#include "host/standard_streams.hpp"
-
 #include <gtest/gtest.h>
 
+#include "host/process_services.hpp"
 #include "host/windows/win32.hpp"
 
 namespace {

@@ -2,8 +2,6 @@
 // each closed one is the null device afterwards, readable for input and writable for output, and
 // the ones that were open are left as they were.
 
-#include "host/standard_streams.hpp"
-
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -11,6 +9,7 @@
 
 #include <string>
 
+#include "host/process_services.hpp"
 #include "tests/support/child_process.hpp"
 
 namespace {

@@ -1,7 +1,7 @@
 // The page's standard output is the browser's console: the fatal report goes to the screen, and
 // what would go to a redirected standard output is logged there.
 
-#include "host/standard_output.hpp"
+#include "host/process_services.hpp"
 
 #include "host/web/page_bridge.hpp"
 
