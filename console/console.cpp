@@ -91,12 +91,6 @@ void Console::write_at(int file_number, std::int32_t position, const Text& bytes
 void Console::close_file(int file_number, CallSite site) {
   guarded(site, [&] { files_.close_file(file_number); });
 }
-std::int16_t Console::round_to_int(float value, CallSite site) {
-  return guarded(site, [&] { return console::round_to_int(value); });
-}
-Text Console::byte_of(int code, CallSite site) {
-  return guarded(site, [&] { return console::byte_of(code); });
-}
 
 void Console::end_program() {
   run_control_.end_program();

@@ -51,8 +51,6 @@ class Console {
   void open_binary(const Text& name, int file_number, CallSite site = CallSite::here());
   void write_at(int file_number, std::int32_t position, const Text& bytes, CallSite site = CallSite::here());
   void close_file(int file_number, CallSite site = CallSite::here());
-  std::int16_t round_to_int(float value, CallSite site = CallSite::here());
-  Text byte_of(int code, CallSite site = CallSite::here());
 
   // The end.
   [[noreturn]] void end_program();

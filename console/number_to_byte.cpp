@@ -19,9 +19,4 @@ std::int16_t round_to_int(float value) {
   return static_cast<std::int16_t>(whole);
 }
 
-Text byte_of(int code) {
-  if (code < 0 || code > 255) throw Failure{error::illegal_function_call};
-  return Text(1, static_cast<char>(static_cast<unsigned char>(code)));
-}
-
 }  // namespace console

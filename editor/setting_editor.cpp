@@ -63,8 +63,9 @@ std::span<const Setting> all_settings() {
 }
 
 std::uint8_t stored_byte(const Setting& setting, float accepted) {
-  return static_cast<std::uint8_t>(
-      console::byte_of(console::round_to_int(setting.stored_value(accepted)))[0]);
+  // The value accepted lies in the setting's range, within 0..255, and so does the whole number
+  // it rounds to: it is the byte.
+  return static_cast<std::uint8_t>(console::round_to_int(setting.stored_value(accepted)));
 }
 
 void edit_setting(console::Console& con, const console::Text& key) {

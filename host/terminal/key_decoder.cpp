@@ -287,12 +287,9 @@ Decoded decode_operating_system_string(std::string_view unit) {
 // A complete unit that the key table does not hold.
 Decoded decode_unit(std::string_view unit, std::uint8_t erase_character) {
   if (unit[0] != escape) {
-    // A UTF-8 character, as every platform's characters are keystrokes; bytes that make no
-    // character are dropped.
-    const Utf8Character character = read_utf8(unit);
-    if (character.kind == Utf8Character::Kind::complete)
-      return Decoded{keystroke_of_character(character.code_point), std::nullopt};
-    return Decoded{Keystroke::not_delivered(), std::nullopt};
+    // A UTF-8 character, whole (its extent says so; bytes that make none never get here), as every
+    // platform's characters are keystrokes.
+    return Decoded{keystroke_of_character(read_utf8(unit).code_point), std::nullopt};
   }
   // Escape and a second Escape, or a byte the table leaves to the decoder.
   if (unit.size() == 2 && byte_at(unit, 1) < 0x80) {

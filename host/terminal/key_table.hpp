@@ -45,7 +45,7 @@ class KeyTable {
   explicit KeyTable(std::uint8_t erase_character);
 
   KeyMatch lookup(std::string_view bytes) const;
-  // Sorted by bytes, each sequence once.
+  // Sorted by bytes, each sequence once: what the tests walk to decode every sequence of the table.
   const std::vector<KeyEntry>& entries() const { return entries_; }
 
  private:

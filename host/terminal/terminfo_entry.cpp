@@ -18,10 +18,6 @@ constexpr std::array<std::string_view, 37> boolean_names{
     "bw",    "am",   "xsb", "xhp",   "xenl", "eo",   "gn",    "hc",   "km",   "hs",   "in",   "da",    "db",
     "mir",   "msgr", "os",  "eslok", "xt",   "hz",   "ul",    "xon",  "nxon", "mc5i", "chts", "nrrmc", "npc",
     "ndscr", "ccc",  "bce", "hls",   "xhpa", "crxm", "daisy", "xvpa", "sam",  "cpix", "lpix"};
-constexpr std::array<std::string_view, 16> number_names{"cols", "it",     "lines", "lm", "xmc", "pb",
-                                                        "vt",   "wsl",    "nlab",  "lh", "lw",  "ma",
-                                                        "wnum", "colors", "pairs", "ncv"};
-
 // Reads the entry's bytes in order; any read past the end makes the reader fail for good.
 class Reader {
  public:
@@ -143,17 +139,6 @@ bool TerminfoEntry::flag(std::string_view name) const {
   const auto found = extended.find(name);
   return found != extended.end() && std::holds_alternative<bool>(found->second) &&
          std::get<bool>(found->second);
-}
-
-std::optional<std::int32_t> TerminfoEntry::number(std::string_view name) const {
-  const auto standard = std::find(number_names.begin(), number_names.end(), name);
-  if (standard != number_names.end()) {
-    const auto index = static_cast<std::size_t>(standard - number_names.begin());
-    return index < numbers.size() ? numbers[index] : std::nullopt;
-  }
-  const auto found = extended.find(name);
-  if (found == extended.end() || !std::holds_alternative<std::int32_t>(found->second)) return std::nullopt;
-  return std::get<std::int32_t>(found->second);
 }
 
 std::optional<TerminfoEntry> parse_terminfo(std::string_view bytes) {

@@ -30,8 +30,6 @@ struct TerminfoEntry {
   // Whether the boolean capability `name` is set: a standard one (`bce`, `am`, ...) or an extended
   // one. A name that is neither is false.
   bool flag(std::string_view name) const;
-  // The number capability `name` (`colors`, ...), standard or extended.
-  std::optional<std::int32_t> number(std::string_view name) const;
   // Whether the entry has the extended capability `name` in any form.
   bool has_extended(std::string_view name) const { return extended.find(name) != extended.end(); }
 };

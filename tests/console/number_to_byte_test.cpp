@@ -1,5 +1,5 @@
-// round_to_int and byte_of: the rounding with ties to even in any rounding mode, the one-byte texts,
-// and the failures outside their ranges, each checked by its report line on standard output.
+// round_to_int: the rounding with ties to even in any rounding mode, and the failure outside its
+// range.
 
 #include "console/number_to_byte.hpp"
 
@@ -9,19 +9,11 @@
 #include <cstdint>
 #include <limits>
 #include <ostream>
-#include <string>
 
-#include "tests/support/report_line.hpp"
+#include "console/error_numbers.hpp"
+#include "console/failure.hpp"
 
 namespace {
-
-using console::CallSite;
-using console::Console;
-using testing_support::failed_with;
-using testing_support::run_on_memory_host;
-
-// The site every operation of these tests is called from; its report line reads 1234:0056.
-constexpr CallSite site{0x1234, 0x0056};
 
 struct Rounding {
   float value;
@@ -66,8 +58,12 @@ class RoundToIntOverflow : public ::testing::TestWithParam<float> {};
 
 TEST_P(RoundToIntOverflow, IsReported) {
   const float value = GetParam();
-  EXPECT_EQ(run_on_memory_host([&](Console& c) { c.round_to_int(value, site); }),
-            failed_with("Overflow", site));
+  try {
+    console::round_to_int(value);
+    ADD_FAILURE() << value << " gave a whole number";
+  } catch (const console::Failure& failure) {
+    EXPECT_EQ(failure.error_number, console::error::overflow) << value;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, RoundToIntOverflow,
@@ -75,23 +71,5 @@ INSTANTIATE_TEST_SUITE_P(Values, RoundToIntOverflow,
                                            std::numeric_limits<float>::infinity(),
                                            -std::numeric_limits<float>::infinity(),
                                            std::numeric_limits<float>::quiet_NaN()));
-
-TEST(ByteOf, OneByteTextsOverTheWholeRange) {
-  EXPECT_EQ(console::byte_of(0), std::string(1, '\0'));
-  EXPECT_EQ(console::byte_of(0).size(), 1u);
-  EXPECT_EQ(console::byte_of(3), "\x03");
-  EXPECT_EQ(console::byte_of(65), "A");
-  EXPECT_EQ(console::byte_of(255), "\xFF");
-}
-
-class ByteOfOutOfRange : public ::testing::TestWithParam<int> {};
-
-TEST_P(ByteOfOutOfRange, IsIllegalFunctionCall) {
-  const int code = GetParam();
-  EXPECT_EQ(run_on_memory_host([&](Console& c) { c.byte_of(code, site); }),
-            failed_with("Illegal function call", site));
-}
-
-INSTANTIATE_TEST_SUITE_P(Values, ByteOfOutOfRange, ::testing::Values(256, -1, 32767, -32768));
 
 }  // namespace

@@ -2,8 +2,8 @@
 // A whole run on the memory host with the real file services, and what it leaves on a redirected
 // standard output: nothing after the normal end, the fatal report's line after a failure.
 //
-//   EXPECT_EQ(run_on_memory_host([](console::Console& c) { c.byte_of(256, site); }),
-//             failed_with("Illegal function call", site));
+//   EXPECT_EQ(run_on_memory_host([](console::Console& c) { c.open_binary("", 1, site); }),
+//             failed_with("Bad file name or number", site));
 
 #include <functional>
 #include <ostream>

@@ -41,7 +41,9 @@ TEST(TerminfoFiles, ReadsTheRealEntriesOfThisMachine) {
     ASSERT_TRUE(entry) << expected.name << " (Debian's ncurses-base and ncurses-term hold it)";
     EXPECT_EQ(entry->names.substr(0, entry->names.find('|')), expected.name);
     EXPECT_EQ(entry->flag("bce"), expected.bce) << expected.name;
-    EXPECT_EQ(entry->number("colors"), expected.colours) << expected.name;
+    // colors is the 14th of the standard numbers.
+    ASSERT_GT(entry->numbers.size(), 13U) << expected.name;
+    EXPECT_EQ(entry->numbers[13], expected.colours) << expected.name;
     EXPECT_EQ(entry->flag("RGB") || entry->flag("Tc"), expected.direct_colour) << expected.name;
   }
 }

@@ -117,10 +117,11 @@ TEST(TerminfoEntry, ReadsTheLegacyFormat) {
   EXPECT_TRUE(entry->flag("am"));
   EXPECT_FALSE(entry->flag("xenl"));
   EXPECT_FALSE(entry->flag("ccc")) << "a boolean the entry stops before";
-  EXPECT_EQ(entry->number("colors"), 256);
-  EXPECT_EQ(entry->number("cols"), 80);
-  EXPECT_EQ(entry->number("lm"), std::nullopt) << "absent";
-  EXPECT_EQ(entry->number("pairs"), std::nullopt) << "past the entry's numbers";
+  // The standard numbers in their fixed order: cols, it, lines, lm, ... colors (the 14th).
+  ASSERT_EQ(entry->numbers.size(), 14U) << "none past the entry's last";
+  EXPECT_EQ(entry->numbers[13], 256) << "colors";
+  EXPECT_EQ(entry->numbers[0], 80) << "cols";
+  EXPECT_EQ(entry->numbers[3], std::nullopt) << "lm, absent";
   ASSERT_EQ(entry->strings.size(), 3U);
   EXPECT_EQ(entry->strings[0], "\x1b[Z");
   EXPECT_EQ(entry->strings[1], std::nullopt);
@@ -133,8 +134,9 @@ TEST(TerminfoEntry, ReadsTheFormatWithWideNumbers) {
   bytes.wide_numbers = true;
   const auto entry = parse_terminfo(bytes.bytes());
   ASSERT_TRUE(entry);
-  EXPECT_EQ(entry->number("colors"), 0x1000000);
-  EXPECT_EQ(entry->number("lines"), 24);
+  ASSERT_EQ(entry->numbers.size(), 14U);
+  EXPECT_EQ(entry->numbers[13], 0x1000000) << "colors";
+  EXPECT_EQ(entry->numbers[2], 24) << "lines";
   EXPECT_TRUE(entry->flag("bce"));
 }
 
@@ -153,8 +155,8 @@ TEST(TerminfoEntry, ReadsExtendedCapabilitiesInBothFormats) {
     EXPECT_FALSE(entry->flag("XT")) << "an extended boolean that is off";
     EXPECT_TRUE(entry->has_extended("RGB"));
     EXPECT_FALSE(entry->flag("RGB")) << "RGB given as a number is no flag";
-    EXPECT_EQ(entry->number("RGB"), 8);
-    EXPECT_EQ(entry->number("U8"), 1);
+    EXPECT_EQ(std::get<std::int32_t>(entry->extended.at("RGB")), 8);
+    EXPECT_EQ(std::get<std::int32_t>(entry->extended.at("U8")), 1);
     ASSERT_TRUE(entry->has_extended("Cr"));
     EXPECT_EQ(std::get<std::string>(entry->extended.at("Cr")), "\x1b]112\a");
     EXPECT_EQ(std::get<std::string>(entry->extended.at("Cs")), "\x1b]12;%p1%s\a");
