@@ -47,6 +47,8 @@ struct ConsoleState {
   const Cell& cell(int r, int c) const {
     return cells[static_cast<std::size_t>(r - 1)][static_cast<std::size_t>(c - 1)];
   }
+
+  friend bool operator==(const ConsoleState&, const ConsoleState&) = default;
 };
 
 }  // namespace console

@@ -1,21 +1,25 @@
 #include "host/paced_display.hpp"
 
 #include "host/run_end.hpp"
-#include "host/run_loop.hpp"
 
 namespace host {
 
 void PacedDisplay::present(const console::ConsoleState& state) {
   if (!surface_) return;
+  // The picture before a key is read is often the one shown already (the exit screen's last frame
+  // before each look for a key): it has nothing to draw.
+  if (!stale_ && shown_ == state) return;
+  draw(state);
+}
+
+void PacedDisplay::draw(const console::ConsoleState& state) {
   shown_ = state;
+  stale_ = false;
   if (!surface_->draw(state)) end_run(lost_terminal_status);
 }
 
 void PacedDisplay::present_frame(const console::ConsoleState& state) {
   if (!surface_) return;
-  // A frame waits for the display's next refresh, so the animation runs at the same pace on every
-  // machine and costs almost no processor.
-  loop_.sleep_until(last_frame_ + frame_interval);
   last_frame_ = Clock::now();
   present(state);
 }
@@ -23,9 +27,10 @@ void PacedDisplay::present_frame(const console::ConsoleState& state) {
 void PacedDisplay::repaint() {
   if (!surface_) return;
   surface_->forget_contents();
-  if (!shown_) return;
+  stale_ = true;
+  if (!shown_ || frame_awaited_) return;
   const console::ConsoleState picture = *shown_;
-  present(picture);
+  draw(picture);
 }
 
 void PacedDisplay::resize() {

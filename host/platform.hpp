@@ -1,16 +1,18 @@
 #pragma once
-// What a platform supplies to the run loop (host/run_loop): its terminal or console, its key
-// source, its file services and its events. The loop decides; the platform only waits and reports.
+// What a platform supplies to the run loop (host/run_loop): its surface, its key source, its file
+// services, its events and, on a terminal, the terminal link. The loop decides; the platform only
+// waits and reports.
 //
 // The contract, for every platform (POSIX, Windows, a web page):
 // - wait() waits for the next thing that happens and says what it was. It calls nothing of the
 //   loop's, draws nothing and throws nothing: a key, a terminal's bytes, a resize, a request to end
-//   or to stop all come back as a Happening, and the loop acts on it. Signal handlers, control
+//   or to stop all come back as a WaitResult, and the loop acts on it. Signal handlers, control
 //   handlers and page callbacks only record what came and wake the wait.
 // - Events recorded before a wait are reported before it blocks, even when its deadline has passed.
 // - The surface draws the pictures the loop hands it; the loop keeps the last one for a repaint.
-// - A platform that cannot block (a web page) waits by giving the page its turn, as ASYNCIFY's
-//   emscripten_sleep() does, between looks at what its callbacks recorded.
+// - A platform that cannot block (a web page) waits by giving the page its turn: an asynchronous
+//   call of the page's script (EM_ASYNC_JS, through ASYNCIFY) that comes back when a key press or
+//   a paste was recorded, or the deadline passed.
 
 #include <cstdint>
 #include <memory>
@@ -30,7 +32,7 @@
 namespace host {
 
 // What one wait found.
-struct Happening {
+struct WaitResult {
   enum class Kind : std::uint8_t {
     nothing,         // the deadline came first (or a wake that brought nothing)
     terminal_bytes,  // `bytes` from a terminal: keys and answers, for the key decoder
@@ -48,25 +50,25 @@ struct Happening {
   std::vector<console::Keystroke> keys;
   int exit_status = 0;
 
-  static Happening of(Kind kind) {
-    Happening happening;
-    happening.kind = kind;
-    return happening;
+  static WaitResult of(Kind kind) {
+    WaitResult result;
+    result.kind = kind;
+    return result;
   }
-  static Happening of_bytes(Kind kind, std::string bytes) {
-    Happening happening = of(kind);
-    happening.bytes = std::move(bytes);
-    return happening;
+  static WaitResult of_bytes(Kind kind, std::string bytes) {
+    WaitResult result = of(kind);
+    result.bytes = std::move(bytes);
+    return result;
   }
-  static Happening of_keys(std::vector<console::Keystroke> keys) {
-    Happening happening = of(Kind::keys);
-    happening.keys = std::move(keys);
-    return happening;
+  static WaitResult of_keys(std::vector<console::Keystroke> keys) {
+    WaitResult result = of(Kind::keys);
+    result.keys = std::move(keys);
+    return result;
   }
-  static Happening end_of_run(int exit_status) {
-    Happening happening = of(Kind::end);
-    happening.exit_status = exit_status;
-    return happening;
+  static WaitResult end_of_run(int exit_status) {
+    WaitResult result = of(Kind::end);
+    result.exit_status = exit_status;
+    return result;
   }
 };
 
@@ -74,7 +76,7 @@ struct Happening {
 enum class Listen : std::uint8_t {
   input_and_events,  // keys and every event: the wait for a key
   events,            // events only, keys stay where they are: the pace of frames, a pause
-  input,             // the terminal's bytes only, events stay recorded: the last answers at the end
+  terminal_answers,  // the terminal's bytes only, events stay recorded: the last answers at the end
 };
 
 // Where the grid is shown.
@@ -94,52 +96,61 @@ class Surface {
   virtual void set_terminal_traits(const TerminalTraits&) {}
 };
 
+// The terminal that a platform draws on and may read its keys from, as the loop's terminal session
+// (host/terminal_session) speaks to it. Each call that acts is false when the terminal is gone.
+class TerminalLink {
+ public:
+  virtual ~TerminalLink() = default;
+
+  // The terminal's erase character (Backspace), for the key decoder of terminal keys.
+  virtual std::uint8_t erase_character() const { return 127; }
+  // Sends bytes to the terminal the keys come from (the questions of the start).
+  virtual bool send_to_terminal(std::string_view bytes) = 0;
+  // Switches the keyboard protocol on until the end, and again after a stop.
+  virtual bool use_keyboard_protocol() = 0;
+  // What is known of the terminal that shows the grid before it is asked anything (TERM, its
+  // terminfo entry, the environment); std::nullopt where the grid is shown on no terminal whose
+  // quirks are decided here.
+  virtual std::optional<TerminalFacts> terminal_facts() const = 0;
+  // What gives the terminal's cursor back at every end from now on: the bytes that give its style
+  // back and those that give its colour back (either empty where nothing is to be sent), in place
+  // of what was said before.
+  virtual bool give_cursor_back_with(std::string_view style, std::string_view colour) = 0;
+  // Whether the terminal is there to read its last answers from.
+  virtual bool terminal_in_use() const = 0;
+  // Stops the process until it is continued (the terminal already given back).
+  virtual void stop_process() = 0;
+  // Takes the terminal over again after a stop.
+  virtual bool take_over() = 0;
+  // Sets the program's modes again, for when someone else may have changed them.
+  virtual bool reassert() = 0;
+};
+
 class Platform {
  public:
   // Where the keys come from, which says how the loop reads them.
   enum class KeyOrigin : std::uint8_t {
-    terminal,  // a terminal's bytes, through the key decoder; the terminal can be asked questions
-    console,   // keystrokes, whole
-    stream,    // redirected input: bytes as characters, read only as they are needed
+    terminal,    // a terminal's bytes, through the key decoder; the terminal can be asked questions
+    whole_keys,  // keystrokes that arrive whole (a Windows console's key events, a page's key presses)
+    stream,      // redirected input: bytes as characters, read only as they are needed
   };
 
   virtual ~Platform() = default;
 
   virtual console::ConsoleFlags flags() const = 0;
   virtual KeyOrigin key_origin() const = 0;
-  // The terminal's erase character (Backspace), for the key decoder of terminal keys.
-  virtual std::uint8_t erase_character() const { return 127; }
   // Where the grid is shown; null when it is shown nowhere.
   virtual Surface* surface() = 0;
   virtual console::FileHost& files() = 0;
+  // The terminal, on a platform that has one; null on a console, a page.
+  virtual TerminalLink* terminal() { return nullptr; }
 
   // Waits until something happens or `deadline` passes (for ever without one). With a deadline,
   // redirected input is only looked at, never waited for.
-  virtual Happening wait(std::optional<Clock::time_point> deadline, Listen listen) = 0;
+  virtual WaitResult wait(std::optional<Clock::time_point> deadline, Listen listen) = 0;
 
-  // What the loop does to the terminal when it acts. Each is false when the terminal is gone.
-  // Sends bytes to the terminal the keys come from (the questions of the start).
-  virtual bool send_to_terminal(std::string_view) { return true; }
-  // Switches the keyboard protocol on until the end, and again after a stop.
-  virtual bool use_keyboard_protocol() { return true; }
-  // What is known of the terminal that shows the grid before it is asked anything (TERM, its
-  // terminfo entry, the environment); std::nullopt where the grid is shown on no terminal whose
-  // quirks are decided here (a console, a page, nowhere).
-  virtual std::optional<TerminalFacts> terminal_facts() const { return std::nullopt; }
-  // What gives the terminal's cursor back at every end from now on: the bytes that give its style
-  // back and those that give its colour back (either empty where nothing is to be sent), in place
-  // of what was said before.
-  virtual bool give_cursor_back_with(std::string_view /*style*/, std::string_view /*colour*/) { return true; }
-  // Whether the terminal is there to read its last answers from.
-  virtual bool terminal_in_use() const { return false; }
   // Gives the terminal or console back as it was found; safe to call twice.
   virtual void give_back() = 0;
-  // Stops the process until it is continued (the terminal already given back).
-  virtual void stop_process() {}
-  // Takes the terminal over again after a stop.
-  virtual bool take_over() { return true; }
-  // Sets the program's modes again, for when someone else may have changed them.
-  virtual bool reassert() { return true; }
 };
 
 // The platform the program is built for, on the process's own streams, its terminal or console

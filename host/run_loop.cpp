@@ -1,7 +1,6 @@
 #include "host/run_loop.hpp"
 
 #include <cstdint>
-#include <string>
 #include <string_view>
 #include <utility>
 
@@ -10,46 +9,45 @@
 namespace host {
 
 RunLoop::RunLoop(Platform& platform)
-    : platform_(platform), origin_(platform.key_origin()), display_(platform.surface(), *this) {
-  // What TERM, its entry and the environment say decides the first picture; the answers may
-  // change it later.
-  const std::optional<TerminalFacts> facts = platform_.terminal_facts();
-  if (facts) probe_ = TerminalProbe(*facts);
-  if (origin_ == Platform::KeyOrigin::terminal) {
-    KeyDecoder::Options options;
-    options.erase_character = platform_.erase_character();
-    decoder_.emplace(options);
-  }
-  if (facts && !follow(decide(*facts), false)) end_run(lost_terminal_status);
-  if (origin_ == Platform::KeyOrigin::terminal && (!traits_ || traits_->asks_questions)) {
-    // The answers come in among the keys; nothing waits for them. Who the terminal is, whether it
-    // shows 24-bit colours where nothing has told yet, and its cursor as it is now are asked only
-    // of a terminal whose quirks are decided here.
-    const std::string questions =
-        traits_ ? TerminalProbe::questions_for(!traits_->truecolor) : std::string(TerminalProbe::questions);
-    if (!platform_.send_to_terminal(questions)) end_run(lost_terminal_status);
-  } else {
-    // Nobody would read the answers, or the terminal would take the questions for something else:
-    // it is not asked.
-    probe_.give_up();
-  }
+    : platform_(platform), origin_(platform.key_origin()), display_(platform.surface()) {
+  if (TerminalLink* link = platform_.terminal()) terminal_.emplace(platform_, *link, display_);
 }
 
-void RunLoop::act(Happening happening) {
-  using Kind = Happening::Kind;
-  switch (happening.kind) {
+void RunLoop::present(const console::ConsoleState& state) {
+  display_.present(state);
+}
+
+void RunLoop::present_frame(const console::ConsoleState& state) {
+  if (!display_.shown_anywhere()) return;
+  // A frame waits for the display's next refresh, so the animation runs at the same pace on every
+  // machine and costs almost no processor. A resize meanwhile has this frame drawn whole at the new
+  // size, not the last one just before it.
+  struct FrameAwaited {
+    PacedDisplay& display;
+    explicit FrameAwaited(PacedDisplay& d) : display(d) { display.set_frame_awaited(true); }
+    ~FrameAwaited() { display.set_frame_awaited(false); }
+  };
+  {
+    const FrameAwaited awaited(display_);
+    sleep_until(display_.next_frame());
+  }
+  display_.present_frame(state);
+}
+
+void RunLoop::act(WaitResult result) {
+  using Kind = WaitResult::Kind;
+  switch (result.kind) {
     case Kind::nothing:
       break;
     case Kind::terminal_bytes:
-      if (!decoder_) break;
-      if (!decode(happening.bytes)) end_run(lost_terminal_status);
+      if (terminal_ && !terminal_->decode(result.bytes)) end_run(lost_terminal_status);
       break;
     case Kind::stream_bytes:
-      for (const char byte : happening.bytes)
+      for (const char byte : result.bytes)
         queue_.push_back(console::Keystroke::character(static_cast<std::uint8_t>(byte)));
       break;
     case Kind::keys:
-      queue_.insert(queue_.end(), happening.keys.begin(), happening.keys.end());
+      queue_.insert(queue_.end(), result.keys.begin(), result.keys.end());
       break;
     case Kind::input_ended:
       input_ended_ = true;
@@ -62,11 +60,11 @@ void RunLoop::act(Happening happening) {
       break;
     case Kind::continued:
       // Whoever had the terminal meanwhile may have changed its modes and its picture.
-      if (!platform_.reassert()) end_run(lost_terminal_status);
+      if (platform_.terminal() && !platform_.terminal()->reassert()) end_run(lost_terminal_status);
       display_.repaint();
       break;
     case Kind::end:
-      end_run(happening.exit_status);
+      end_run(result.exit_status);
     case Kind::lost:
       end_run(lost_terminal_status);
   }
@@ -76,67 +74,19 @@ void RunLoop::stop() {
   // Stopped as by Ctrl-Z: the shell gets its terminal as it gave it; on the return the terminal is
   // taken again and the whole picture drawn, at the size the window has now.
   give_back();
-  platform_.stop_process();
-  if (!platform_.take_over()) end_run(lost_terminal_status);
-  display_.resize();
-}
-
-bool RunLoop::decode(std::string_view bytes) {
-  decoder_->feed(bytes, Clock::now());
-  bool terminal_there = true;
-  while (auto reply = decoder_->next_reply()) terminal_there = act_on(*reply) && terminal_there;
-  return terminal_there;
-}
-
-bool RunLoop::act_on(const TerminalReply& reply) {
-  switch (probe_.take(reply)) {
-    case TerminalProbe::Finding::keyboard_protocol:
-      // From now on Escape and the keys that legacy input cannot tell apart come as key reports.
-      return platform_.use_keyboard_protocol();
-    case TerminalProbe::Finding::synchronized_output:
-      display_.set_synchronized(true);
-      return true;
-    case TerminalProbe::Finding::identity:
-      // Answers read at the end draw nothing: a picture would land after the last one. What gives
-      // the cursor back follows them still.
-      if (settling_) return give_cursor_back_as(decide(probe_.facts()));
-      return follow(decide(probe_.facts()), true);
-    case TerminalProbe::Finding::nothing:
-      return true;
+  if (TerminalLink* link = platform_.terminal()) {
+    link->stop_process();
+    if (!link->take_over()) end_run(lost_terminal_status);
   }
-  return true;
-}
-
-bool RunLoop::follow(const TerminalTraits& traits, bool repaint) {
-  if (traits_ == traits) return true;
-  // What gives the cursor back first, so that no way out leaves the program's cursor to the user.
-  if (!give_cursor_back_as(traits)) return false;
-  // Only what changes the cells' looks has the picture drawn again; the cursor is set anew by the
-  // next picture that shows it.
-  const bool drawn_otherwise = !traits_ ||
-                               traits_->erase_fills_with_background != traits.erase_fills_with_background ||
-                               traits_->insert_fills_with_background != traits.insert_fills_with_background ||
-                               traits_->truecolor != traits.truecolor;
-  traits_ = traits;
-  if (decoder_) decoder_->set_delete_is_csi_p(traits.delete_is_csi_p);
-  display_.set_terminal_traits(traits);
-  if (repaint && drawn_otherwise) display_.repaint();
-  return true;
-}
-
-bool RunLoop::give_cursor_back_as(const TerminalTraits& traits) {
-  std::pair<std::string, std::string> back{traits.cursor_style_back, traits.cursor_colour_back};
-  if (cursor_given_back_ == back) return true;
-  cursor_given_back_ = std::move(back);
-  return platform_.give_cursor_back_with(cursor_given_back_->first, cursor_given_back_->second);
+  display_.resize();
 }
 
 void RunLoop::take_what_is_there() {
   for (;;) {
-    Happening happening = platform_.wait(Clock::now(), Listen::input_and_events);
-    if (happening.kind == Happening::Kind::nothing) return;
-    const bool from_stream = happening.kind == Happening::Kind::stream_bytes;
-    act(std::move(happening));
+    WaitResult result = platform_.wait(Clock::now(), Listen::input_and_events);
+    if (result.kind == WaitResult::Kind::nothing) return;
+    const bool from_stream = result.kind == WaitResult::Kind::stream_bytes;
+    act(std::move(result));
     // Redirected input is read only as far as it is needed: a file of any length, or one without
     // an end, is never read ahead.
     if (from_stream) return;
@@ -149,7 +99,7 @@ std::optional<console::Keystroke> RunLoop::next_key() {
     queue_.pop_front();
     return key;
   }
-  if (decoder_) return decoder_->next(Clock::now());
+  if (terminal_) return terminal_->next_key();
   return std::nullopt;
 }
 
@@ -170,9 +120,7 @@ std::optional<console::Keystroke> RunLoop::wait_key() {
       return key;
     }
     if (input_ended_) return std::nullopt;
-    std::optional<Clock::time_point> deadline;
-    if (decoder_) deadline = decoder_->deadline();
-    act(platform_.wait(deadline, Listen::input_and_events));
+    act(platform_.wait(terminal_ ? terminal_->deadline() : std::nullopt, Listen::input_and_events));
   }
 }
 
@@ -196,30 +144,14 @@ void RunLoop::pause(std::chrono::milliseconds length) {
 
 void RunLoop::sleep_until(Clock::time_point deadline) {
   for (;;) {
-    Happening happening = platform_.wait(deadline, Listen::events);
-    if (happening.kind == Happening::Kind::nothing && Clock::now() >= deadline) return;
-    act(std::move(happening));
+    WaitResult result = platform_.wait(deadline, Listen::events);
+    if (result.kind == WaitResult::Kind::nothing && Clock::now() >= deadline) return;
+    act(std::move(result));
   }
-}
-
-void RunLoop::settle_answers() {
-  if (!decoder_ || !probe_.awaiting_answers() || !platform_.terminal_in_use()) return;
-  // The answers still on their way are read, so that they do not reach whoever reads the terminal
-  // next; the keys read meanwhile stay queued, and signals wait.
-  settling_ = true;
-  const auto deadline = Clock::now() + TerminalProbe::end_wait;
-  while (probe_.awaiting_answers() && Clock::now() < deadline) {
-    Happening happening = platform_.wait(deadline, Listen::input);
-    if (happening.kind == Happening::Kind::lost) break;  // nothing is left to read from
-    if (happening.kind == Happening::Kind::terminal_bytes && !decode(happening.bytes)) break;
-  }
-  // Whatever has not come by now is not awaited again, at a later stop or at the end.
-  probe_.give_up();
-  settling_ = false;
 }
 
 void RunLoop::give_back() {
-  settle_answers();
+  if (terminal_) terminal_->settle_answers();
   platform_.give_back();
 }
 

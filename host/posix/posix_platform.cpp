@@ -61,41 +61,41 @@ std::uint8_t PosixPlatform::erase_character() const {
   return terminal_ ? terminal_->erase_character() : 127;
 }
 
-Happening PosixPlatform::happening_of(int signal) {
-  if (ends_the_run(signal)) return Happening::end_of_run(exit_status_of_signal(signal));
+WaitResult PosixPlatform::result_of(int signal) {
+  if (ends_the_run(signal)) return WaitResult::end_of_run(exit_status_of_signal(signal));
   switch (signal) {
     case SIGTSTP:
-      return Happening::of(Happening::Kind::suspend);
+      return WaitResult::of(WaitResult::Kind::suspend);
     case SIGCONT:
-      return Happening::of(Happening::Kind::continued);
+      return WaitResult::of(WaitResult::Kind::continued);
     case SIGWINCH:
-      return Happening::of(Happening::Kind::resized);
+      return WaitResult::of(WaitResult::Kind::resized);
     default:
-      return Happening{};
+      return WaitResult{};
   }
 }
 
-Happening PosixPlatform::read_keys() {
+WaitResult PosixPlatform::read_keys() {
   if (origin_ == KeyOrigin::terminal) {
     std::optional<std::string> bytes = terminal_->read_ready();
-    if (!bytes) return Happening::of(Happening::Kind::lost);
-    return Happening::of_bytes(Happening::Kind::terminal_bytes, std::move(*bytes));
+    if (!bytes) return WaitResult::of(WaitResult::Kind::lost);
+    return WaitResult::of_bytes(WaitResult::Kind::terminal_bytes, std::move(*bytes));
   }
   char chunk[4096];
   for (;;) {
     const ssize_t n = ::read(0, chunk, sizeof chunk);
     if (n > 0)
-      return Happening::of_bytes(Happening::Kind::stream_bytes,
-                                 std::string(chunk, static_cast<std::size_t>(n)));
+      return WaitResult::of_bytes(WaitResult::Kind::stream_bytes,
+                                  std::string(chunk, static_cast<std::size_t>(n)));
     if (n < 0 && errno == EINTR) continue;
     // End of file, or an input that cannot be read any more: there are no more keys.
     stream_ended_ = true;
-    return Happening::of(Happening::Kind::input_ended);
+    return WaitResult::of(WaitResult::Kind::input_ended);
   }
 }
 
-Happening PosixPlatform::wait(std::optional<Clock::time_point> deadline, Listen listen) {
-  const bool events = listen != Listen::input;
+WaitResult PosixPlatform::wait(std::optional<Clock::time_point> deadline, Listen listen) {
+  const bool events = listen != Listen::terminal_answers;
   // The descriptor of the keys: the terminal's, else standard input. A pipe may stay silent for
   // ever, and a signal must still be acted on meanwhile: the wake pipe is polled beside it.
   int keys_fd = -1;
@@ -109,21 +109,21 @@ Happening PosixPlatform::wait(std::optional<Clock::time_point> deadline, Listen 
   const int wake_fd = events ? signals_.wake_fd() : -1;
   for (;;) {
     if (events) {
-      if (const std::optional<int> signal = signals_.take_recorded()) return happening_of(*signal);
+      if (const std::optional<int> signal = signals_.take_recorded()) return result_of(*signal);
     }
     pollfd fds[2] = {{keys_fd, POLLIN, 0}, {wake_fd, POLLIN, 0}};
     const int ready = ::poll(fds, 2, poll_timeout(deadline));
     if (ready < 0) {
       if (errno == EINTR || errno == EAGAIN) {
-        if (!events && deadline && Clock::now() >= *deadline) return Happening{};
+        if (!events && deadline && Clock::now() >= *deadline) return WaitResult{};
         continue;
       }
-      if (keys_fd < 0) return Happening{};
+      if (keys_fd < 0) return WaitResult{};
       return read_keys();  // the read finds out what is wrong with the descriptor
     }
     if (wake_fd >= 0 && fds[1].revents != 0) continue;  // a signal: reported at the top
     if (keys_fd >= 0 && fds[0].revents != 0) return read_keys();
-    if (deadline && Clock::now() >= *deadline) return Happening{};
+    if (deadline && Clock::now() >= *deadline) return WaitResult{};
   }
 }
 

@@ -15,7 +15,7 @@
 
 namespace host {
 
-class PosixPlatform final : public Platform {
+class PosixPlatform final : public Platform, public TerminalLink {
  public:
   // Installs the signal handlers first, so that a signal during the start is recorded, not lost;
   // then takes the terminal over. Throws console::ProgramEnd when the terminal is gone.
@@ -29,8 +29,9 @@ class PosixPlatform final : public Platform {
   std::uint8_t erase_character() const override;
   Surface* surface() override { return surface_ ? &*surface_ : nullptr; }
   console::FileHost& files() override { return files_; }
+  TerminalLink* terminal() override { return this; }
 
-  Happening wait(std::optional<Clock::time_point> deadline, Listen listen) override;
+  WaitResult wait(std::optional<Clock::time_point> deadline, Listen listen) override;
 
   bool send_to_terminal(std::string_view bytes) override;
   bool use_keyboard_protocol() override;
@@ -44,9 +45,9 @@ class PosixPlatform final : public Platform {
 
  private:
   // What a signal asks of the run.
-  static Happening happening_of(int signal);
+  static WaitResult result_of(int signal);
   // Reads the descriptor the keys come from, once it is readable.
-  Happening read_keys();
+  WaitResult read_keys();
 
   SignalWatch signals_;
   int tty_fd_ = -1;          // the terminal that shows the grid, if any

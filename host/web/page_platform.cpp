@@ -26,7 +26,7 @@ int milliseconds_left(std::optional<Clock::time_point> deadline) {
 
 }  // namespace
 
-Happening PagePlatform::wait(std::optional<Clock::time_point> deadline, Listen listen) {
+WaitResult PagePlatform::wait(std::optional<Clock::time_point> deadline, Listen listen) {
   if (listen == Listen::events) {
     // The page has no events but its keys, which stay queued: the time passes on its timers.
     const int left = milliseconds_left(deadline);
@@ -39,7 +39,7 @@ Happening PagePlatform::wait(std::optional<Clock::time_point> deadline, Listen l
     const page::PageEvent event = left == 0 ? page::poll_event() : page::wait_event(left);
     if (event.kind == page::PageEvent::Kind::none) return {};
     std::vector<console::Keystroke> keys = keystrokes_of(event);
-    if (!keys.empty()) return Happening::of_keys(std::move(keys));
+    if (!keys.empty()) return WaitResult::of_keys(std::move(keys));
   }
 }
 

@@ -12,10 +12,10 @@ namespace host {
 class PagePlatform final : public Platform {
  public:
   console::ConsoleFlags flags() const override { return {true, true}; }
-  KeyOrigin key_origin() const override { return KeyOrigin::console; }
+  KeyOrigin key_origin() const override { return KeyOrigin::whole_keys; }
   Surface* surface() override { return &surface_; }
   console::FileHost& files() override { return files_; }
-  Happening wait(std::optional<Clock::time_point> deadline, Listen listen) override;
+  WaitResult wait(std::optional<Clock::time_point> deadline, Listen listen) override;
   // The page keeps the last picture; nothing of the browser's was changed.
   void give_back() override {}
 

@@ -112,9 +112,9 @@ void WindowsPlatform::take_console_input() {
       const INPUT_RECORD& record = records[i];
       if (record.EventType == WINDOW_BUFFER_SIZE_EVENT) {
         // The keys before the resize come before it.
-        if (!keys.empty()) taken_.push_back(Happening::of_keys(std::move(keys)));
+        if (!keys.empty()) taken_.push_back(WaitResult::of_keys(std::move(keys)));
         keys.clear();
-        taken_.push_back(Happening::of(Happening::Kind::resized));
+        taken_.push_back(WaitResult::of(WaitResult::Kind::resized));
         continue;
       }
       // Mouse, focus and menu events are not keys.
@@ -131,48 +131,48 @@ void WindowsPlatform::take_console_input() {
       for (int n = 0; n < repeats; ++n) keys.push_back(*stroke);
     }
   }
-  if (!keys.empty()) taken_.push_back(Happening::of_keys(std::move(keys)));
+  if (!keys.empty()) taken_.push_back(WaitResult::of_keys(std::move(keys)));
 }
 
-Happening WindowsPlatform::read_stream(bool wait) {
-  if (stream_ended_) return Happening{};
+WaitResult WindowsPlatform::read_stream(bool wait) {
+  if (stream_ended_) return WaitResult{};
   // Only a pipe can hold the program up; a file and the null device answer a read at once.
   if (!wait && GetFileType(input_) == FILE_TYPE_PIPE) {
     DWORD available = 0;
     if (!PeekNamedPipe(input_, nullptr, 0, nullptr, &available, nullptr)) {
       stream_ended_ = true;  // the writer has gone
-      return Happening::of(Happening::Kind::input_ended);
+      return WaitResult::of(WaitResult::Kind::input_ended);
     }
-    if (available == 0) return Happening{};
+    if (available == 0) return WaitResult{};
   }
   char chunk[4096];
   DWORD read = 0;
   // The end of the file, a pipe whose writer has gone, or an input that cannot be read any more.
   if (!ReadFile(input_, chunk, sizeof chunk, &read, nullptr) || read == 0) {
     stream_ended_ = true;
-    return Happening::of(Happening::Kind::input_ended);
+    return WaitResult::of(WaitResult::Kind::input_ended);
   }
-  return Happening::of_bytes(Happening::Kind::stream_bytes, std::string(chunk, read));
+  return WaitResult::of_bytes(WaitResult::Kind::stream_bytes, std::string(chunk, read));
 }
 
-Happening WindowsPlatform::wait(std::optional<Clock::time_point> deadline, Listen listen) {
+WaitResult WindowsPlatform::wait(std::optional<Clock::time_point> deadline, Listen listen) {
   // The console gives no terminal bytes: there is nothing to listen to without the events.
-  if (listen == Listen::input) return Happening{};
+  if (listen == Listen::terminal_answers) return WaitResult{};
   for (;;) {
-    if (const std::optional<int> status = watch_.end_status()) return Happening::end_of_run(*status);
+    if (const std::optional<int> status = watch_.end_status()) return WaitResult::end_of_run(*status);
     if (listen == Listen::events) {
-      if (!deadline || Clock::now() >= *deadline) return Happening{};
+      if (!deadline || Clock::now() >= *deadline) return WaitResult{};
       sleep_until(*deadline);
       continue;
     }
     if (!flags_.input_is_console) return read_stream(!deadline);
     if (taken_.empty()) take_console_input();
     if (!taken_.empty()) {
-      Happening happening = std::move(taken_.front());
+      WaitResult result = std::move(taken_.front());
       taken_.pop_front();
-      return happening;
+      return result;
     }
-    if (deadline && Clock::now() >= *deadline) return Happening{};
+    if (deadline && Clock::now() >= *deadline) return WaitResult{};
     const HANDLE handles[] = {watch_.end_event(), watch_.key_event(), input_};
     WaitForMultipleObjects(3, handles, FALSE, wait_timeout(deadline));
   }

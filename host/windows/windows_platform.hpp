@@ -27,12 +27,12 @@ class WindowsPlatform final : public Platform {
 
   console::ConsoleFlags flags() const override { return flags_; }
   KeyOrigin key_origin() const override {
-    return flags_.input_is_console ? KeyOrigin::console : KeyOrigin::stream;
+    return flags_.input_is_console ? KeyOrigin::whole_keys : KeyOrigin::stream;
   }
   Surface* surface() override { return surface_ ? &*surface_ : nullptr; }
   console::FileHost& files() override { return files_; }
 
-  Happening wait(std::optional<Clock::time_point> deadline, Listen listen) override;
+  WaitResult wait(std::optional<Clock::time_point> deadline, Listen listen) override;
 
   void give_back() override;
 
@@ -43,7 +43,7 @@ class WindowsPlatform final : public Platform {
   // Takes the keys that the control handler queued and the events the console holds now.
   void take_console_input();
   // Reads redirected input: with `wait`, until some bytes come; without, only those there now.
-  Happening read_stream(bool wait);
+  WaitResult read_stream(bool wait);
 
   EndWatch watch_;
   HANDLE input_ = INVALID_HANDLE_VALUE;
@@ -52,7 +52,7 @@ class WindowsPlatform final : public Platform {
   std::unique_ptr<WindowsConsole> console_;
   std::optional<ConsoleSurface> surface_;
   HANDLE timer_ = nullptr;
-  std::deque<Happening> taken_;  // what the console reported and the loop has not been told yet
+  std::deque<WaitResult> taken_;  // what the console reported and the loop has not been told yet
   BreakPairing breaks_;
   bool stream_ended_ = false;
   WindowsFiles files_;

@@ -20,10 +20,10 @@
 namespace {
 
 using console::Keystroke;
-using host::Happening;
 using host::Listen;
 using host::Platform;
-using Kind = Happening::Kind;
+using host::WaitResult;
+using Kind = WaitResult::Kind;
 
 // What the loop asked of the platform and its surface, in order.
 using Log = std::vector<std::string>;
@@ -57,28 +57,29 @@ class LoggingSurface final : public host::Surface {
 };
 
 // Hands each scripted happening to the first wait that listens for it.
-class ScriptedPlatform final : public Platform {
+class ScriptedPlatform final : public Platform, public host::TerminalLink {
  public:
-  ScriptedPlatform(KeyOrigin origin, std::vector<Happening> script)
+  ScriptedPlatform(KeyOrigin origin, std::vector<WaitResult> script)
       : origin_(origin), script_(script.begin(), script.end()) {}
 
   console::ConsoleFlags flags() const override { return {true, true}; }
   KeyOrigin key_origin() const override { return origin_; }
   host::Surface* surface() override { return &screen; }
   console::FileHost& files() override { return files_; }
+  host::TerminalLink* terminal() override { return with_terminal ? this : nullptr; }
 
-  Happening wait(std::optional<host::Clock::time_point> deadline, Listen listen) override {
+  WaitResult wait(std::optional<host::Clock::time_point> deadline, Listen listen) override {
     if (!script_.empty() && listens_for(listen, script_.front().kind)) {
-      Happening next = std::move(script_.front());
+      WaitResult next = std::move(script_.front());
       script_.pop_front();
       return next;
     }
     if (!deadline) {
       ADD_FAILURE() << "a wait for ever, with nothing left in the script";
-      return Happening::end_of_run(99);
+      return WaitResult::end_of_run(99);
     }
     std::this_thread::sleep_until(*deadline);
-    return Happening{};
+    return WaitResult{};
   }
 
   bool send_to_terminal(std::string_view bytes) override {
@@ -112,6 +113,7 @@ class ScriptedPlatform final : public Platform {
   LoggingSurface screen{log};
   std::optional<host::TerminalFacts> facts;  // none: no terminal whose quirks are decided
   bool in_use = false;                       // a terminal to read the last answers from
+  bool with_terminal = true;                 // false: a console's platform, which has none
   testing_support::CountingFiles files_;
 
  private:
@@ -123,23 +125,23 @@ class ScriptedPlatform final : public Platform {
         return true;
       case Listen::events:
         return !input;
-      case Listen::input:
+      case Listen::terminal_answers:
         return kind == Kind::terminal_bytes;
     }
     return false;
   }
 
   KeyOrigin origin_;
-  std::deque<Happening> script_;
+  std::deque<WaitResult> script_;
 };
 
-Happening key(char c) {
-  return Happening::of_keys({Keystroke::character(static_cast<std::uint8_t>(c))});
+WaitResult key(char c) {
+  return WaitResult::of_keys({Keystroke::character(static_cast<std::uint8_t>(c))});
 }
 
 struct EventCase {
   const char* name;
-  Happening event;
+  WaitResult event;
   Log after_the_picture;  // what the loop does about the event, the first picture drawn
 };
 
@@ -150,7 +152,7 @@ void PrintTo(const EventCase& c, std::ostream* os) {
 class RunLoopEvents : public testing::TestWithParam<EventCase> {};
 
 TEST_P(RunLoopEvents, AreActedOnWhileAKeyIsAwaited) {
-  ScriptedPlatform platform(Platform::KeyOrigin::console, {GetParam().event, key('a')});
+  ScriptedPlatform platform(Platform::KeyOrigin::whole_keys, {GetParam().event, key('a')});
   host::RunLoop loop(platform);
   loop.display().present(console::ConsoleState{});
   platform.log.clear();
@@ -161,17 +163,17 @@ TEST_P(RunLoopEvents, AreActedOnWhileAKeyIsAwaited) {
 
 INSTANTIATE_TEST_SUITE_P(
     EachEvent, RunLoopEvents,
-    testing::Values(EventCase{"resize", Happening::of(Kind::resized), {"new size", "forget", "draw"}},
+    testing::Values(EventCase{"resize", WaitResult::of(Kind::resized), {"new size", "forget", "draw"}},
                     EventCase{"stop_and_return",
-                              Happening::of(Kind::suspend),
+                              WaitResult::of(Kind::suspend),
                               {"give back", "stop", "take over", "new size", "forget", "draw"}},
-                    EventCase{"continued", Happening::of(Kind::continued), {"reassert", "forget", "draw"}},
-                    EventCase{"nothing", Happening{}, {}}),
+                    EventCase{"continued", WaitResult::of(Kind::continued), {"reassert", "forget", "draw"}},
+                    EventCase{"nothing", WaitResult{}, {}}),
     [](const testing::TestParamInfo<EventCase>& info) { return std::string(info.param.name); });
 
 struct EndCase {
   const char* name;
-  Happening end;
+  WaitResult end;
   int status;
 };
 
@@ -183,7 +185,7 @@ class RunLoopEnds : public testing::TestWithParam<EndCase> {};
 
 TEST_P(RunLoopEnds, EndTheRunWithTheirStatusAndTheFilesClosed) {
   testing_support::TempDir dir(true);
-  ScriptedPlatform platform(Platform::KeyOrigin::console, {GetParam().end});
+  ScriptedPlatform platform(Platform::KeyOrigin::whole_keys, {GetParam().end});
   host::RunLoop loop(platform);
   struct NoOutput final : console::StandardOutput {
     void write(std::string_view) override {}
@@ -202,15 +204,15 @@ TEST_P(RunLoopEnds, EndTheRunWithTheirStatusAndTheFilesClosed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EachEnd, RunLoopEnds,
-                         testing::Values(EndCase{"hang_up", Happening::end_of_run(129), 129},
-                                         EndCase{"terminate", Happening::end_of_run(143), 143},
-                                         EndCase{"lost_terminal", Happening::of(Kind::lost), 1}),
+                         testing::Values(EndCase{"hang_up", WaitResult::end_of_run(129), 129},
+                                         EndCase{"terminate", WaitResult::end_of_run(143), 143},
+                                         EndCase{"lost_terminal", WaitResult::of(Kind::lost), 1}),
                          [](const testing::TestParamInfo<EndCase>& info) {
                            return std::string(info.param.name);
                          });
 
 TEST(RunLoop, ASurfaceThatIsGoneEndsTheRunAsALostTerminal) {
-  ScriptedPlatform platform(Platform::KeyOrigin::console, {});
+  ScriptedPlatform platform(Platform::KeyOrigin::whole_keys, {});
   host::RunLoop loop(platform);
   platform.screen.gone = true;
   try {
@@ -223,8 +225,8 @@ TEST(RunLoop, ASurfaceThatIsGoneEndsTheRunAsALostTerminal) {
 
 TEST(RunLoop, TheTerminalsAnswersAreActedOnAndNeverKeys) {
   ScriptedPlatform platform(Platform::KeyOrigin::terminal,
-                            {Happening::of_bytes(Kind::terminal_bytes, "\x1b[?0u\x1b[?2026;2$y"),
-                             Happening::of_bytes(Kind::terminal_bytes, "\x1b[?62;22cx")});
+                            {WaitResult::of_bytes(Kind::terminal_bytes, "\x1b[?0u\x1b[?2026;2$y"),
+                             WaitResult::of_bytes(Kind::terminal_bytes, "\x1b[?62;22cx")});
   host::RunLoop loop(platform);
 
   EXPECT_EQ(loop.wait_key(), Keystroke::character('x'));
@@ -247,9 +249,9 @@ host::TerminalFacts facts_of(std::string term, bool bce) {
 // that changes what the terminal is known to do has the picture drawn again by it at once.
 TEST(RunLoop, DrawsByWhatTheTerminalIsKnownToDoAndRepaintsWhenAnAnswerChangesIt) {
   ScriptedPlatform platform(Platform::KeyOrigin::terminal,
-                            {Happening::of_bytes(Kind::terminal_bytes, "\x1b[>41;379;0c"),
-                             Happening::of_bytes(Kind::terminal_bytes, "\x1bP1$r0;48:2::1:2:3m\x1b\\"),
-                             Happening::of_bytes(Kind::terminal_bytes, "\x1b[?64;1cx")});
+                            {WaitResult::of_bytes(Kind::terminal_bytes, "\x1b[>41;379;0c"),
+                             WaitResult::of_bytes(Kind::terminal_bytes, "\x1bP1$r0;48:2::1:2:3m\x1b\\"),
+                             WaitResult::of_bytes(Kind::terminal_bytes, "\x1b[?64;1cx")});
   platform.facts = facts_of("xterm", true);
   host::RunLoop loop(platform);
   EXPECT_EQ(platform.log,
@@ -276,7 +278,8 @@ TEST(RunLoop, DrawsByWhatTheTerminalIsKnownToDoAndRepaintsWhenAnAnswerChangesIt)
 TEST(RunLoop, TheCursorIsGivenBackAsTheTerminalAnswered) {
   ScriptedPlatform platform(
       Platform::KeyOrigin::terminal,
-      {Happening::of_bytes(Kind::terminal_bytes, "\x1bP1$r2 q\x1b\\\x1b]12;rgb:0000/8080/ffff\a\x1b[?64cx")});
+      {WaitResult::of_bytes(Kind::terminal_bytes,
+                            "\x1bP1$r2 q\x1b\\\x1b]12;rgb:0000/8080/ffff\a\x1b[?64cx")});
   platform.facts = facts_of("xterm", true);
   host::RunLoop loop(platform);
   loop.display().present(console::ConsoleState{});
@@ -297,8 +300,8 @@ TEST(RunLoop, TheCursorIsGivenBackAsTheTerminalAnswered) {
 TEST(RunLoop, TheCursorAsAnsweredAtTheEndIsGivenBack) {
   ScriptedPlatform platform(
       Platform::KeyOrigin::terminal,
-      {Happening::of_bytes(Kind::terminal_bytes,
-                           "\x1bP1$r2 q\x1b\\\x1b]12;rgb:0000/8080/ffff\x1b\\\x1b[?64c")});
+      {WaitResult::of_bytes(Kind::terminal_bytes,
+                            "\x1bP1$r2 q\x1b\\\x1b]12;rgb:0000/8080/ffff\x1b\\\x1b[?64c")});
   platform.facts = facts_of("xterm", true);
   platform.in_use = true;
   host::RunLoop loop(platform);
@@ -327,7 +330,7 @@ TEST(RunLoop, AsksTheLinuxConsoleNothingNorSetsItsCursorsColour) {
 TEST(RunLoop, AnswersReadAtTheEndDrawNothing) {
   ScriptedPlatform platform(
       Platform::KeyOrigin::terminal,
-      {Happening::of_bytes(Kind::terminal_bytes, "\x1bP1$r48:2:1:2:3m\x1b\\\x1b[?62c")});
+      {WaitResult::of_bytes(Kind::terminal_bytes, "\x1bP1$r48:2:1:2:3m\x1b\\\x1b[?62c")});
   platform.facts = facts_of("screen", false);
   platform.in_use = true;
   host::RunLoop loop(platform);
@@ -340,8 +343,8 @@ TEST(RunLoop, AnswersReadAtTheEndDrawNothing) {
 }
 
 TEST(RunLoop, RedirectedInputIsItsBytesUntilItEnds) {
-  ScriptedPlatform platform(Platform::KeyOrigin::stream, {Happening::of_bytes(Kind::stream_bytes, "a\x1b"),
-                                                          Happening::of(Kind::input_ended)});
+  ScriptedPlatform platform(Platform::KeyOrigin::stream, {WaitResult::of_bytes(Kind::stream_bytes, "a\x1b"),
+                                                          WaitResult::of(Kind::input_ended)});
   host::RunLoop loop(platform);
   EXPECT_TRUE(platform.log.empty()) << "a stream is asked nothing";
 
@@ -355,15 +358,46 @@ TEST(RunLoop, RedirectedInputIsItsBytesUntilItEnds) {
   EXPECT_TRUE(platform.script_done());
 }
 
-TEST(RunLoop, AResizeDuringTheWaitForTheNextFrameRepaintsTheLastOne) {
+TEST(RunLoop, AResizeDuringTheWaitForTheNextFrameHasThatFrameDrawnWholeAndNotTheLastOneBeforeIt) {
   // The first frame is not held up (no frame came before it); the resize comes during the wait
   // for the second.
-  ScriptedPlatform platform(Platform::KeyOrigin::console, {Happening{}, Happening::of(Kind::resized)});
+  ScriptedPlatform platform(Platform::KeyOrigin::whole_keys, {WaitResult{}, WaitResult::of(Kind::resized)});
   host::RunLoop loop(platform);
   console::ConsoleState frame{};
   loop.display().present_frame(frame);
+  frame.cell(1, 1).character = '*';
   loop.display().present_frame(frame);
-  EXPECT_EQ(platform.log, (Log{"draw", "new size", "forget", "draw", "draw"}));
+  EXPECT_EQ(platform.log, (Log{"draw", "new size", "forget", "draw"}));
+}
+
+TEST(RunLoop, APictureTheSurfaceShowsAlreadyIsNotDrawnAgainUntilTheSurfaceForgetsIt) {
+  ScriptedPlatform platform(Platform::KeyOrigin::whole_keys,
+                            {WaitResult{}, WaitResult::of(Kind::resized), key('a')});
+  host::RunLoop loop(platform);
+  console::ConsoleState picture{};
+  loop.display().present(picture);
+  loop.display().present_frame(picture);
+  loop.display().present(picture);
+  EXPECT_EQ(platform.log, Log{"draw"}) << "the same picture three times";
+  EXPECT_EQ(loop.wait_key(), Keystroke::character('a'));
+  loop.display().present(picture);
+  EXPECT_EQ(platform.log, (Log{"draw", "new size", "forget", "draw"})) << "a resize draws it again, once";
+  picture.cell(25, 80).attribute = 0x70;
+  loop.display().present(picture);
+  EXPECT_EQ(platform.log.size(), 5U) << "a changed picture is drawn";
+}
+
+// A platform without a terminal (a Windows console, a page) is stopped and continued as the
+// others, without the terminal's part.
+TEST(RunLoop, APlatformWithoutATerminalIsRepaintedAfterAStopAndAContinue) {
+  ScriptedPlatform platform(Platform::KeyOrigin::whole_keys,
+                            {WaitResult::of(Kind::suspend), WaitResult::of(Kind::continued), key('a')});
+  platform.with_terminal = false;
+  host::RunLoop loop(platform);
+  loop.display().present(console::ConsoleState{});
+  platform.log.clear();
+  EXPECT_EQ(loop.wait_key(), Keystroke::character('a'));
+  EXPECT_EQ(platform.log, (Log{"give back", "new size", "forget", "draw", "forget", "draw"}));
 }
 
 }  // namespace
