@@ -41,8 +41,8 @@ void run_main_menu(console::Console& con) {
   for (;;) {
     draw_menu(con);
     const console::Text choice = con.read_key();
-    if (setting_of(choice) != nullptr) {  // the menu keys of the setting table, "1" to "4"
-      edit_setting(con, choice);
+    if (const Setting* setting = setting_of(choice)) {  // the menu keys of the setting table, "1" to "4"
+      edit_setting(con, *setting);
       continue;
     }
     // Any other key of value 0 leaves (Enter, Escape, letters, extended keys); "%" ends with the report.

@@ -68,26 +68,23 @@ std::uint8_t stored_byte(const Setting& setting, float accepted) {
   return static_cast<std::uint8_t>(console::round_to_int(setting.stored_value(accepted)));
 }
 
-void edit_setting(console::Console& con, const console::Text& key) {
-  const Setting* setting = setting_of(key);
-  if (setting == nullptr) return;
-
+void edit_setting(console::Console& con, const Setting& setting) {
   con.clear_screen();
-  for (std::string_view line : setting->choice_lines) {
+  for (std::string_view line : setting.choice_lines) {
     con.tab_to(choice_column);
     con.write_line(console::Text(line));
   }
-  if (!setting->choice_lines.empty()) con.write_line("");
-  if (setting->prompt_column != 1) con.tab_to(setting->prompt_column);
+  if (!setting.choice_lines.empty()) con.write_line("");
+  if (setting.prompt_column != 1) con.tab_to(setting.prompt_column);
 
-  const float value = con.prompt_number(console::Text(setting->prompt));
+  const float value = con.prompt_number(console::Text(setting.prompt));
   // The range is checked on the number as typed, before any rounding: 5.2 is no track, 4.6 is.
-  if (value < setting->lowest || value > setting->highest) {
-    con.write_line(console::Text(setting->rejection));
+  if (value < setting.lowest || value > setting.highest) {
+    con.write_line(console::Text(setting.rejection));
     con.read_key();  // the key that dismisses the message is swallowed, whatever it is
     return;
   }
-  patch_setting(con, setting->field, stored_byte(*setting, value));
+  patch_setting(con, setting.field, stored_byte(setting, value));
 }
 
 }  // namespace editor

@@ -37,6 +37,6 @@ std::span<const Setting> all_settings();
 std::uint8_t stored_byte(const Setting& setting, float accepted);
 
 // Runs the editor of the setting chosen by its menu key ("1" to "4"); always returns to the menu.
-void edit_setting(console::Console& con, const console::Text& key);
+void edit_setting(console::Console& con, const Setting& setting);
 
 }  // namespace editor

@@ -1,6 +1,6 @@
 #include "host/paced_display.hpp"
 
-#include "host/run_end.hpp"
+#include "host/end_run.hpp"
 
 namespace host {
 

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <utility>
 
-#include "host/run_end.hpp"
+#include "host/end_run.hpp"
 
 namespace host {
 

@@ -1,6 +1,6 @@
 #include "host/terminal_session.hpp"
 
-#include "host/run_end.hpp"
+#include "host/end_run.hpp"
 
 namespace host {
 

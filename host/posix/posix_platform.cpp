@@ -7,10 +7,10 @@
 #include <cerrno>
 #include <csignal>
 
+#include "host/end_run.hpp"
 #include "host/posix/screen_terminal.hpp"
 #include "host/posix/terminal_facts.hpp"
 #include "host/posix/utf8_locale.hpp"
-#include "host/run_end.hpp"
 #include "host/terminal/cursor_sequences.hpp"
 #include "host/terminal/render_options.hpp"
 #include "host/terminal/terminal_probe.hpp"

@@ -1,6 +1,6 @@
 #include "host/web/page_platform.hpp"
 
-#include "host/session_end.hpp"
+#include "host/run_status_report.hpp"
 #include "host/web/page_bridge.hpp"
 #include "host/web/pure/browser_keys.hpp"
 #include "host/web/pure/page_events.hpp"

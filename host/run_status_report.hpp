@@ -1,5 +1,5 @@
 #pragma once
-// The end of a run, for a platform whose program runs again rather than exits with the status (the
+// Each run's status, told to a platform whose program runs again rather than exits with it (the
 // web page, where the status is shown and the editor offered again). Only such a platform
 // implements it.
 
