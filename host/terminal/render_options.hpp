@@ -1,6 +1,6 @@
 #pragma once
 // How the grid is drawn on the terminal of this process: the same choice on POSIX and in the Windows
-// console (the web page's widget is told its own way).
+// console (the web page paints its cells itself, host/web/page_surface.cpp).
 
 #include "host/terminal/screen_renderer.hpp"
 

@@ -15,7 +15,7 @@ bool can_be_switched(std::uint32_t value) {
   return value == 1 || value == 2;
 }
 
-// The colour that the identity questions set before asking for the SGR: 1, 2, 3 is no colour of
+// The colour that the colour question sets before asking for the SGR: 1, 2, 3 is no colour of
 // any palette, so a terminal that gives it back keeps direct colours as they are.
 bool direct_colour_given_back(std::string_view sgr) {
   for (std::string_view form : {"48:2:1:2:3", "48:2::1:2:3", "48;2;1;2;3"}) {
