@@ -12,7 +12,7 @@
 #include "console/keystroke.hpp"
 #include "host/clock.hpp"
 #include "host/terminal/key_table.hpp"
-#include "host/terminal/terminal_probe.hpp"
+#include "host/terminal/terminal_reply.hpp"
 
 namespace host {
 
