@@ -11,7 +11,7 @@ namespace {
 
 using console::Keystroke;
 
-// A key named by KeyboardEvent.key, and the code under which host/pc_keyboard knows it. The keypad's
+// A key named by KeyboardEvent.key, and the code under which host/pc/pc_keyboard knows it. The keypad's
 // keys with Num Lock off are named as the grey keys are, and give what the grey keys give.
 struct NamedKey {
   std::string_view name;

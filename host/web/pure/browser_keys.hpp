@@ -25,7 +25,7 @@ struct BrowserKeyEvent {
 
 // The PC keystroke of a key press; std::nullopt where the PC's keyboard queue gets nothing (a
 // modifier or lock key alone, a dead key, whose character comes with the next key, an input
-// method's composition). The rules are the PC keyboard's of host/pc_keyboard: Alt counts before Ctrl,
+// method's composition). The rules are the PC keyboard's of host/pc/pc_keyboard: Alt counts before Ctrl,
 // Ctrl before Shift; the grey keys, the keypad and F1-F12 give the scan codes of the PC's table;
 // Ctrl-Pause (which some browsers name "Cancel") and Ctrl-Alt-C are Ctrl-Break, Ctrl-C is the
 // character 3; AltGr and any key without Ctrl or Alt type the layout's character in code page 437, a

@@ -12,7 +12,7 @@ namespace {
 
 using console::Keystroke;
 
-// A key named by its virtual-key code, and the code under which host/pc_keyboard knows it (the grey
+// A key named by its virtual-key code, and the code under which host/pc/pc_keyboard knows it (the grey
 // keys by the keypad's navigation codes, which give what the grey keys give).
 struct NamedKey {
   std::uint16_t virtual_key;

@@ -77,7 +77,7 @@ struct ConsoleKeyEvent {
 
 // The PC keystroke of one key event; std::nullopt where the PC's keyboard queue gets nothing (a
 // key-up, a modifier or lock key alone, a dead key, Alt held while a code is typed on the keypad).
-// The rules are the PC keyboard's of host/pc_keyboard: Alt counts before Ctrl, Ctrl before Shift;
+// The rules are the PC keyboard's of host/pc/pc_keyboard: Alt counts before Ctrl, Ctrl before Shift;
 // keys without a character give the scan codes of the PC's table, also where the console's own
 // scan code is that of the bare key (Shift-F1 is 84, F11 133); Ctrl-Break is VK_CANCEL; AltGr
 // (reported as right Alt with left Ctrl) and any other key that gives a printable character give
