@@ -116,6 +116,8 @@ class TerminalLink {
   // back and those that give its colour back (either empty where nothing is to be sent), in place
   // of what was said before.
   virtual bool give_cursor_back_with(std::string_view style, std::string_view colour) = 0;
+  // The terminal marks pastes from now on (bracketed paste): switched off again at every end.
+  virtual bool use_bracketed_paste() = 0;
   // Whether the terminal is there to read its last answers from.
   virtual bool terminal_in_use() const = 0;
   // Stops the process until it is continued (the terminal already given back).

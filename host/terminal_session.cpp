@@ -24,6 +24,7 @@ TerminalSession::TerminalSession(Platform& platform, TerminalLink& link, PacedDi
     const std::string questions =
         traits_ ? TerminalProbe::questions_for(!traits_->truecolor) : std::string(TerminalProbe::questions);
     if (!link_.send_to_terminal(questions)) end_run(lost_terminal_status);
+    decoder_->await_answers_until(Clock::now() + TerminalProbe::answers_due);
   } else {
     // Nobody would read the answers, or the terminal would take the questions for something else:
     // it is not asked.
@@ -36,7 +37,12 @@ bool TerminalSession::decode(std::string_view bytes) {
   decoder_->feed(bytes, Clock::now());
   bool terminal_there = true;
   while (auto reply = decoder_->next_reply()) terminal_there = take_answer(*reply) && terminal_there;
+  follow_awaited_answers();
   return terminal_there;
+}
+
+void TerminalSession::follow_awaited_answers() {
+  if (decoder_ && !probe_.awaiting_answers()) decoder_->await_answers_until(std::nullopt);
 }
 
 std::optional<console::Keystroke> TerminalSession::next_key() {
@@ -79,6 +85,12 @@ bool TerminalSession::apply_traits(const TerminalTraits& traits, bool repaint) {
                                traits_->insert_fills_with_background != traits.insert_fills_with_background ||
                                traits_->truecolor != traits.truecolor;
   traits_ = traits;
+  if (traits.bracketed_paste && decoder_ && !bracketed_paste_in_use_) {
+    // Pastes are marked only where the terminal's keys are read; its undo goes first.
+    if (!link_.use_bracketed_paste()) return false;
+    bracketed_paste_in_use_ = true;
+    decoder_->set_bracketed_paste(true);
+  }
   if (decoder_) decoder_->set_delete_is_csi_p(traits.delete_is_csi_p);
   display_.set_terminal_traits(traits);
   if (repaint && drawn_otherwise) display_.repaint();
@@ -103,6 +115,7 @@ void TerminalSession::settle_answers() {
   }
   // Whatever has not come by now is not awaited again, at a later stop or at the end.
   probe_.give_up();
+  follow_awaited_answers();
   settling_ = false;
 }
 

@@ -38,6 +38,8 @@ class TerminalSession {
 
  private:
   bool take_answer(const TerminalReply& reply);
+  // The decoder holds a sequence that may begin an answer no longer once none is awaited.
+  void follow_awaited_answers();
   // Draws by what is now known of the terminal, decided from the facts; false when the terminal
   // is gone. `repaint`: the picture shown is drawn again at once by it, where that changed.
   bool apply_traits(const TerminalTraits& traits, bool repaint);
@@ -52,6 +54,7 @@ class TerminalSession {
   TerminalProbe probe_;
   std::optional<TerminalTraits> traits_;  // decided where the platform knows of its terminal
   std::optional<std::pair<std::string, std::string>> cursor_given_back_;  // style, colour: as last told
+  bool bracketed_paste_in_use_ = false;                                   // its undo recorded
   bool settling_ = false;  // the end reads the last answers: nothing is drawn
 };
 

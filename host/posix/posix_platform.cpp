@@ -11,6 +11,7 @@
 #include "host/posix/screen_terminal.hpp"
 #include "host/posix/terminal_facts.hpp"
 #include "host/posix/utf8_locale.hpp"
+#include "host/terminal/bracketed_paste.hpp"
 #include "host/terminal/cursor_sequences.hpp"
 #include "host/terminal/render_options.hpp"
 #include "host/terminal/terminal_probe.hpp"
@@ -146,6 +147,11 @@ std::optional<TerminalFacts> PosixPlatform::terminal_facts() const {
 bool PosixPlatform::give_cursor_back_with(std::string_view style, std::string_view colour) {
   if (terminal_) terminal_->give_cursor_back_with(std::string(style), std::string(colour));
   return true;
+}
+
+bool PosixPlatform::use_bracketed_paste() {
+  return !terminal_ ||
+         terminal_->apply_change(std::string(bracketed_paste_on), std::string(bracketed_paste_off));
 }
 
 bool PosixPlatform::terminal_in_use() const {

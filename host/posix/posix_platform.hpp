@@ -37,6 +37,7 @@ class PosixPlatform final : public Platform, public TerminalLink {
   bool use_keyboard_protocol() override;
   std::optional<TerminalFacts> terminal_facts() const override;
   bool give_cursor_back_with(std::string_view style, std::string_view colour) override;
+  bool use_bracketed_paste() override;
   bool terminal_in_use() const override;
   void give_back() override;
   void stop_process() override { signals_.stop_process(); }

@@ -7,7 +7,8 @@
 namespace host {
 
 TerminalFacts::Description description_of(const TerminfoEntry& entry) {
-  return TerminalFacts::Description{entry.flag("bce"), entry.has_extended("RGB") || entry.flag("Tc")};
+  return TerminalFacts::Description{entry.flag("bce"), entry.has_extended("RGB") || entry.flag("Tc"),
+                                    entry.has_extended("BE")};
 }
 
 TerminalFacts terminal_facts_from_environment() {

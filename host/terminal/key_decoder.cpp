@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "host/pc/pc_keyboard.hpp"
+#include "host/terminal/bracketed_paste.hpp"
 #include "host/terminal/utf8.hpp"
 
 namespace host {
@@ -23,6 +24,27 @@ std::uint8_t byte_at(std::string_view bytes, std::size_t index) {
 
 bool in_range(std::uint8_t byte, std::uint8_t low, std::uint8_t high) {
   return byte >= low && byte <= high;
+}
+
+bool starts_with(std::string_view bytes, std::string_view prefix) {
+  return bytes.substr(0, prefix.size()) == prefix;
+}
+
+// Whether held bytes may be the start of one of the terminal's answers: CSI ? and CSI > (the
+// device attributes, the mode reports, the keyboard protocol's flags), DCS and OSC (the strings),
+// and the lone Escape or CSI that each of them begins with.
+bool may_begin_answer(std::string_view held) {
+  if (held.empty() || held[0] != escape) return false;
+  if (held.size() == 1) return true;
+  switch (held[1]) {
+    case '[':
+      return held.size() == 2 || held[2] == '?' || held[2] == '>';
+    case 'P':
+    case ']':
+      return true;
+    default:
+      return false;
+  }
 }
 
 // How far the unit at the start of the bytes reaches: a character, a UTF-8 character, or Escape
@@ -334,9 +356,17 @@ std::optional<console::Keystroke> KeyDecoder::next(Clock::time_point now) {
   return key;
 }
 
+bool KeyDecoder::held_as_answer() const {
+  if (!answers_until_ || pending_since_ >= *answers_until_) return false;
+  // A string too long to hold is still an answer's; the rest of it may follow.
+  if (skip_ == Skip::string || skip_ == Skip::string_or_bell) return true;
+  return skip_ == Skip::nothing && may_begin_answer(pending_);
+}
+
 std::optional<Clock::time_point> KeyDecoder::deadline() const {
-  if (!holding()) return std::nullopt;
-  return pending_since_ + options_.escape_wait;
+  // A paste waits for its end mark, however long it takes.
+  if (in_paste_ || !holding()) return std::nullopt;
+  return pending_since_ + (held_as_answer() ? options_.answer_wait : options_.escape_wait);
 }
 
 std::optional<TerminalReply> KeyDecoder::next_reply() {
@@ -347,7 +377,7 @@ std::optional<TerminalReply> KeyDecoder::next_reply() {
 }
 
 void KeyDecoder::decide_if_wait_over(Clock::time_point now) {
-  if (holding() && now >= pending_since_ + options_.escape_wait) decode(true);
+  if (const auto decided_at = deadline(); decided_at && now >= *decided_at) decode(true);
 }
 
 bool KeyDecoder::skip(std::size_t& position, bool wait_over) {
@@ -400,6 +430,37 @@ std::optional<KeyMatch> KeyDecoder::other_form(std::string_view bytes) const {
   return std::nullopt;
 }
 
+bool KeyDecoder::take_pasted(std::size_t& position) {
+  const std::string_view bytes = std::string_view(pending_).substr(position);
+  const std::uint8_t first = byte_at(bytes, 0);
+  const bool after_cr = paste_after_cr_;
+  if (first == escape && paste_end.substr(0, bytes.size()) == bytes.substr(0, paste_end.size())) {
+    if (bytes.size() < paste_end.size()) return false;  // perhaps the end mark, cut short
+    in_paste_ = false;
+    position += paste_end.size();
+    paste_after_cr_ = false;
+    return true;
+  }
+  std::size_t length = 1;
+  if (first == '\r' || first == '\n') {
+    // A line break is Enter, as a paste in the web page types it; CR LF is one line break.
+    if (first == '\r' || !after_cr) ready_.push_back(Keystroke::character(13));
+  } else if (first >= 0x20 && first < 0x7F) {
+    ready_.push_back(Keystroke::character(first));
+  } else if (first >= 0x80) {
+    const Utf8Character character = read_utf8(bytes);
+    if (character.kind == Utf8Character::Kind::partial) return false;
+    length = character.length;
+    // C1 controls are controls too; bytes that make no character are dropped.
+    if (character.kind == Utf8Character::Kind::complete && character.code_point >= 0xA0)
+      ready_.push_back(keystroke_of_character(character.code_point));
+  }
+  // Every other control (Escape, Ctrl-C, Tab, Delete, ...) is dropped.
+  paste_after_cr_ = first == '\r';
+  position += length;
+  return true;
+}
+
 void KeyDecoder::decode(bool wait_over) {
   std::size_t position = 0;
   auto deliver = [this](const Decoded& decoded) {
@@ -412,7 +473,17 @@ void KeyDecoder::decode(bool wait_over) {
       continue;
     }
     if (position == pending_.size()) break;
+    if (in_paste_) {
+      if (!take_pasted(position)) break;
+      continue;
+    }
     const std::string_view bytes = std::string_view(pending_).substr(position);
+    if (bracketed_paste_ && starts_with(bytes, paste_start)) {
+      in_paste_ = true;
+      paste_after_cr_ = false;
+      position += paste_start.size();
+      continue;
+    }
 
     const KeyMatch match = other_form(bytes).value_or(table_.lookup(bytes));
     if (match.kind == KeyMatch::Kind::complete) {

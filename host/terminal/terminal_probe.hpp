@@ -49,6 +49,11 @@ class TerminalProbe {
   // The same flags set on the entry that is already pushed, for when the terminal may still have it
   // (the program was stopped from outside and continued): a second push would outlive the pop.
   static constexpr std::string_view keyboard_protocol_again = "\x1b[=1u";
+  // How long after the questions their answers may still be on their way, cut in pieces: a few
+  // round trips of the slowest remote link (a satellite's is some 600 ms) with a resend. A terminal
+  // that has not answered by then is taken for one that does not, and the key decoder no longer
+  // holds the start of an answer for it (an Escape would wait for nothing).
+  static constexpr std::chrono::seconds answers_due{5};
   // How long the end waits for answers that have not come yet.
   static constexpr std::chrono::milliseconds end_wait{100};
 

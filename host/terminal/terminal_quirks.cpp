@@ -187,6 +187,7 @@ TerminalTraits decide(const TerminalFacts& facts) {
   // What the terminal answered of its cursor is what it gets back.
   if (facts.cursor_style) traits.cursor_style_back = "\x1b[" + *facts.cursor_style;
   if (facts.cursor_colour) traits.cursor_colour_back = "\x1b]12;" + *facts.cursor_colour + "\x1b\\";
+  traits.bracketed_paste = facts.description && facts.description->bracketed_paste;
   const TerminalKind kind = identify(facts);
   for (const TerminalQuirk& quirk : quirks) {
     if (quirk.terminal == kind) quirk.adjust(facts, traits);

@@ -23,6 +23,7 @@ struct TerminalFacts {
   struct Description {
     bool background_colour_erase = false;  // bce
     bool direct_colour = false;            // RGB, or tmux's Tc
+    bool bracketed_paste = false;          // BE: the terminal marks pastes when asked to
     friend bool operator==(const Description&, const Description&) = default;
   };
   std::optional<Description> description;
@@ -90,6 +91,9 @@ struct TerminalTraits {
   // The start-up questions may be asked: the terminal takes none of them for a sequence of its own,
   // nor shows it as text.
   bool asks_questions = true;
+  // The terminal marks a paste when asked to (bracketed paste, private mode 2004): a paste can be
+  // told from typed keys.
+  bool bracketed_paste = false;
 
   friend bool operator==(const TerminalTraits&, const TerminalTraits&) = default;
 };

@@ -96,6 +96,10 @@ class ScriptedPlatform final : public Platform, public host::TerminalLink {
     log.push_back("cursor back by " + printable(style) + " and " + printable(colour));
     return true;
   }
+  bool use_bracketed_paste() override {
+    log.push_back("bracketed paste");
+    return true;
+  }
   void give_back() override { log.push_back("give back"); }
   void stop_process() override { log.push_back("stop"); }
   bool take_over() override {

@@ -607,6 +607,188 @@ TEST(KeyDecoder, AnswersBetweenKeysKeepTheKeysInOrder) {
   EXPECT_EQ(replies[1].kind, TerminalReply::Kind::device_attributes);
 }
 
+// --- Answers cut in pieces while they are awaited -------------------------------------------------
+
+// The answers of the terminals recorded, as the start-up questions draw them, and one of each kind
+// of string.
+const std::vector<std::string> answers = {
+    "\x1b[?62;22c",                      // the primary device attributes (xterm)
+    "\x1b[?6c",                          // the Linux console's
+    "\x1b[>41;379;0c",                   // the secondary ones
+    "\x1b[?1u",                          // the keyboard protocol's flags
+    "\x1b[?2026;2$y",                    // DECRQM of mode 2026
+    "\x1bP>|XTerm(379)\x1b\\",           // XTVERSION
+    "\x1bP1$r48:2::1:2:3m\x1b\\",        // DECRQSS of the SGR
+    "\x1bP0$r\x1b\\",                    // DECRQSS: not known
+    "\x1b]12;rgb:ffff/0000/0000\x1b\\",  // OSC 12, the cursor's colour
+    "\x1b]11;rgb:0000/0000/0000\x07",    // an OSC ended by the bell
+};
+
+// What an answer decodes to in one piece: keys that are not delivered, and its reply.
+struct Outcome {
+  std::vector<Keystroke> keys;
+  std::vector<TerminalReply> replies;
+};
+
+Outcome whole_answer(const std::string& answer) {
+  KeyDecoder decoder;
+  decoder.feed(answer, start);
+  Outcome outcome{drain(decoder, start + 1h), drain_replies(decoder)};
+  return outcome;
+}
+
+// While answers are awaited, an answer cut at any byte whose second piece comes 200 ms after the
+// first (a slow or busy remote link) is the same answer, and none of its bytes is a key.
+TEST(KeyDecoder, AnAnswerCutAtEveryByteIsOneAnswerWhileAnswersAreAwaited) {
+  for (const std::string& answer : answers) {
+    const Outcome whole = whole_answer(answer);
+    for (const Keystroke& key : whole.keys)
+      EXPECT_EQ(key.kind, Keystroke::Kind::not_delivered) << printable(answer);
+    for (std::size_t cut = 1; cut < answer.size(); ++cut) {
+      KeyDecoder decoder;
+      decoder.await_answers_until(start + 5s);
+      decoder.feed(answer.substr(0, cut), start);
+      std::vector<Keystroke> keys = drain(decoder, start + 199ms);
+      decoder.feed(answer.substr(cut), start + 200ms);
+      const std::vector<Keystroke> rest = drain(decoder, start + 1h);
+      keys.insert(keys.end(), rest.begin(), rest.end());
+      EXPECT_EQ(keys, whole.keys) << printable(answer) << " cut " << cut;
+      EXPECT_EQ(drain_replies(decoder), whole.replies) << printable(answer) << " cut " << cut;
+    }
+  }
+}
+
+// The case that was seen: without the answer's wait the tail of the device attributes was typed,
+// and its 2 opened the hog count's editor.
+TEST(KeyDecoder, TheDeviceAttributesInTwoPiecesAreNoKeys) {
+  KeyDecoder decoder;
+  decoder.await_answers_until(start + 5s);
+  decoder.feed("\x1b[?6", start);
+  EXPECT_EQ(decoder.deadline(), start + 1s);
+  EXPECT_EQ(decoder.next(start + 200ms), std::nullopt);
+  decoder.feed("2;22c", start + 200ms);
+  EXPECT_EQ(drain(decoder, start + 1h), std::vector<Keystroke>{});
+  EXPECT_EQ(drain_replies(decoder),
+            std::vector<TerminalReply>{TerminalReply(TerminalReply::Kind::device_attributes, {62, 22})});
+}
+
+// How long held bytes wait: an answer's wait only for what may begin an answer, only while answers
+// are awaited, and a key's again once they are not.
+TEST(KeyDecoder, OnlyWhatMayBeginAnAnswerWaitsAsAnAnswerWould) {
+  struct WaitCase {
+    std::string held;
+    bool awaited;
+    std::chrono::milliseconds wait;
+  };
+  const std::vector<WaitCase> cases = {
+      {"\x1b", true, 1000ms},    {"\x1b[", true, 1000ms},  {"\x1b[?", true, 1000ms},
+      {"\x1b[>4", true, 1000ms}, {"\x1bP", true, 1000ms},  {"\x1b]12;", true, 1000ms},
+      {"\x1b[1;", true, 25ms},   {"\x1bO", true, 25ms},    {"\x1b[[", true, 25ms},
+      {"\x1b", false, 25ms},     {"\x1b[?6", false, 25ms}, {"\x1bP>|", false, 25ms},
+  };
+  for (const WaitCase& c : cases) {
+    KeyDecoder decoder;
+    if (c.awaited) decoder.await_answers_until(start + 5s);
+    decoder.feed(c.held, start);
+    EXPECT_EQ(decoder.deadline(), start + c.wait) << printable(c.held) << (c.awaited ? " awaited" : "");
+  }
+}
+
+TEST(KeyDecoder, ALoneEscapeWaitsAsAnAnswerWouldOnlyWhileAnswersAreAwaited) {
+  KeyDecoder decoder;
+  decoder.await_answers_until(start + 5s);
+  decoder.feed("\x1b", start);
+  EXPECT_EQ(decoder.next(start + 999ms), std::nullopt);
+  EXPECT_EQ(decoder.next(start + 1s), ch(27));
+  // The last answer came: what is held from now on waits as a key would.
+  decoder.feed("\x1b", start + 2s);
+  decoder.await_answers_until(std::nullopt);
+  EXPECT_EQ(decoder.deadline(), start + 2s + 25ms);
+  EXPECT_EQ(decoder.next(start + 2s + 25ms), ch(27));
+  // Bytes that come after the time answers are awaited until wait as keys do.
+  KeyDecoder late;
+  late.await_answers_until(start + 5s);
+  late.feed("\x1b", start + 5s);
+  EXPECT_EQ(late.deadline(), start + 5s + 25ms);
+}
+
+// --- Pastes ---------------------------------------------------------------------------------------
+
+KeyDecoder pasting_decoder() {
+  KeyDecoder decoder;
+  decoder.set_bracketed_paste(true);
+  return decoder;
+}
+
+std::string pasted(const std::string& text) {
+  return "\x1b[200~" + text + "\x1b[201~";
+}
+
+// Inside a paste its characters are typed, a line break is Enter, every other control is dropped;
+// cut anywhere, it types the same.
+TEST(KeyDecoder, APasteTypesItsTextAndDropsItsControls) {
+  const Keystroke without_form = Keystroke::without_form();
+  const std::vector<Case> cases = {
+      {pasted("217"), {ch('2'), ch('1'), ch('7')}},
+      {pasted("1\x1b"
+              "2"),
+       {ch('1'), ch('2')}},  // Escape
+      {pasted("4\x03"
+              "2"),
+       {ch('4'), ch('2')}},                                            // Ctrl-C: no break
+      {pasted("\x1b[A\x1bOP"), {ch('['), ch('A'), ch('O'), ch('P')}},  // no keys inside
+      {pasted("a\rb"), {ch('a'), ch(13), ch('b')}},
+      {pasted("a\nb"), {ch('a'), ch(13), ch('b')}},
+      {pasted("a\r\nb"), {ch('a'), ch(13), ch('b')}},  // CR LF is one line break
+      {pasted("\n\r"), {ch(13), ch(13)}},
+      {pasted("\r\r\n\n"), {ch(13), ch(13), ch(13)}},
+      {pasted("\t\b\x7f\x1c\x1a\x11"), {}},  // Tab, Backspace, Delete, Ctrl-\, Ctrl-Z, Ctrl-Q
+      {pasted(std::string(1, '\0') + "x"), {ch('x')}},
+      {pasted("\xc3\xa9\xc2\xa3"), {ch(0x82), ch(0x9C)}},  // é £
+      {pasted("1\xe2\x88\x92"
+              "2"),
+       {ch('1'), without_form, ch('2')}},  // − has no form: a beep
+      {pasted("\xc2\x9b"
+              "1\xc2\x85"),
+       {ch('1')}},  // C1 controls: CSI, NEL
+      {pasted("\xff\xc3"
+              "a"),
+       {ch('a')}},  // bytes that make no character
+      {pasted("\x1b[200~x"), {ch('['), ch('2'), ch('0'), ch('0'), ch('~'), ch('x')}},
+      {pasted("") + "\x1b[A", {ext(72)}},  // keys again after the end
+      {"x" + pasted("\x1b") + "\x03", {ch('x'), ch(3)}},
+  };
+  for (const Case& c : cases) {
+    for (std::size_t cut = 0; cut < c.bytes.size(); ++cut) {
+      KeyDecoder decoder = pasting_decoder();
+      decoder.feed(c.bytes.substr(0, cut), start);
+      std::vector<Keystroke> keys = drain(decoder, start);
+      decoder.feed(c.bytes.substr(cut), start);
+      const std::vector<Keystroke> rest = drain(decoder, start + 1h);
+      keys.insert(keys.end(), rest.begin(), rest.end());
+      EXPECT_EQ(keys, c.keys) << printable(c.bytes) << " cut " << cut;
+    }
+  }
+}
+
+// A paste ends only with its end mark, however long it takes; its keys come as they arrive.
+TEST(KeyDecoder, APasteWaitsForItsEndMark) {
+  KeyDecoder decoder = pasting_decoder();
+  decoder.feed("\x1b[200~ab\x1b[20", start);
+  EXPECT_EQ(drain(decoder, start), (std::vector<Keystroke>{ch('a'), ch('b')}));
+  EXPECT_EQ(decoder.deadline(), std::nullopt);
+  EXPECT_EQ(drain(decoder, start + 1h), std::vector<Keystroke>{});
+  decoder.feed("1~\x1b", start + 1h);
+  EXPECT_EQ(decoder.deadline(), start + 1h + 25ms);
+  EXPECT_EQ(drain(decoder, start + 2h), std::vector<Keystroke>{ch(27)});
+}
+
+// Where bracketed paste is not on, the marks are sequences that are no keys and what is between
+// them is keys, as ever.
+TEST(KeyDecoder, WithoutBracketedPasteTheMarksAreNoKeys) {
+  expect_cases({{pasted("a\x03\r"), {not_delivered(), ch('a'), ch(3), ch(13), not_delivered()}}});
+}
+
 // --- Split input ----------------------------------------------------------------------------------
 
 // Every row cut at every point decodes as it does in one piece.
