@@ -93,7 +93,8 @@ inline ::testing::AssertionResult strings_end_with_st(std::string_view output) {
 // Writes on the screen, so it comes last.
 inline ::testing::AssertionResult terminal_given_back(PtySession& session) {
   if (auto modes = session.modes_given_back(); !modes) return modes;
-  // Switched on, switched off after: the keypad's application mode, the cursor's colour.
+  // Switched on, switched off after: the keypad's application mode, the cursor's colour, bracketed
+  // paste.
   const std::string& output = session.terminal_output();
   const auto undone_after = [&](std::string_view change, std::string_view undo) {
     const auto changed = output.rfind(change);
@@ -117,6 +118,8 @@ inline ::testing::AssertionResult terminal_given_back(PtySession& session) {
   }
   if (program_colour != std::string::npos && (own_colour == std::string::npos || own_colour < program_colour))
     return ::testing::AssertionFailure() << "the cursor is left in the program's colour";
+  if (!undone_after("\x1b[?2004h", "\x1b[?2004l"))
+    return ::testing::AssertionFailure() << "bracketed paste is left on";
   if (auto strings = strings_end_with_st(output); !strings) return strings;
   const VtermScreen& screen = session.screen();
   if (!screen.cursor_visible()) return ::testing::AssertionFailure() << "the cursor is still hidden";

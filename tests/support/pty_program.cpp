@@ -383,6 +383,11 @@ void PtyProgram::send_key(VTermKey key, VTermModifier modifiers) {
   flush_replies();
 }
 
+void PtyProgram::paste(std::string_view text) {
+  emulator_.paste(text);
+  flush_replies();
+}
+
 void PtyProgram::write_input(std::string_view bytes) {
   while (!bytes.empty() && input_fd_ >= 0) {
     const ssize_t n = ::write(input_fd_, bytes.data(), bytes.size());

@@ -116,6 +116,8 @@ class PtyProgram {
   // Typing: bytes as the terminal would send them, or keys as the emulated terminal encodes them.
   void send(std::string_view bytes);
   void send_key(VTermKey key, VTermModifier modifiers = VTERM_MOD_NONE);
+  // Pastes text as the emulated terminal does (VtermScreen::paste).
+  void paste(std::string_view text);
   void set_answers_queries(bool answers) { emulator_.set_answers_queries(answers); }
   // Changes the emulated terminal's answers before they are sent (to answer a question as a
   // terminal that libvterm is not would answer it).

@@ -162,6 +162,14 @@ void VtermScreen::send_character(char32_t character, VTermModifier modifiers) {
   sending_key_ = false;
 }
 
+void VtermScreen::paste(std::string_view text) {
+  sending_key_ = true;
+  vterm_keyboard_start_paste(vt_);
+  send(text.data(), text.size());
+  vterm_keyboard_end_paste(vt_);
+  sending_key_ = false;
+}
+
 void VtermScreen::send(const char* bytes, std::size_t length) {
   if (!sending_key_ && !answers_queries_) return;
   if (sender_) {

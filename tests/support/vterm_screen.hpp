@@ -74,6 +74,9 @@ class VtermScreen {
   // The bytes this terminal sends for a key, as typed on it.
   void send_key(VTermKey key, VTermModifier modifiers = VTERM_MOD_NONE);
   void send_character(char32_t character, VTermModifier modifiers = VTERM_MOD_NONE);
+  // Pastes `text` as this terminal does: between the marks where the program has switched
+  // bracketed paste on, as it stands otherwise.
+  void paste(std::string_view text);
 
   // The text of a cell as UTF-8; a cell never written, or erased, is " ".
   std::string text(int row, int column) const;
