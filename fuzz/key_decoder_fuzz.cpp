@@ -4,9 +4,16 @@
 // input's hash in a longer one); it gives only keystrokes of the keyboard model; and on streams of
 // plain characters and complete escape sequences no byte of a sequence becomes a typed character.
 //
+// With the start-up questions' answers awaited, a stream of answers and typed characters cut at every
+// point (or at hashed points), its second part 200 ms after the first, and fed byte by byte 200 ms
+// apart, gives the same answers as whole and none of their bytes as keys. With bracketed paste on, a
+// paste of every kind of byte (every control among them) types exactly its characters and line
+// breaks, whole and cut anywhere.
+//
 // Input: the first byte chooses the stream and the options (bit 0: a stream built of plain characters
 // and sequences from the rest, otherwise the rest as it is; bit 1: the erase character is 8 instead of
-// 127).
+// 127; bit 2: answers are awaited, and with bit 0 the stream is one of answers; bit 3: bracketed paste
+// is on, and with bit 0 the stream is a paste).
 
 #include <chrono>
 #include <cstdint>
@@ -16,7 +23,9 @@
 #include <string_view>
 #include <vector>
 
+#include "fuzz/answer_stream.hpp"
 #include "fuzz/key_stream.hpp"
+#include "fuzz/paste_stream.hpp"
 #include "fuzz/support/extended_keys.hpp"
 #include "fuzz/support/finding.hpp"
 #include "host/terminal/key_decoder.hpp"
@@ -46,7 +55,7 @@ void print_bytes(const char* label, std::string_view bytes) {
 void print_keys(const char* label, const std::vector<Keystroke>& keys) {
   std::fprintf(stderr, "%s:", label);
   for (const Keystroke& key : keys) {
-    static constexpr const char* kinds[] = {"char", "ext", "break", "drop"};
+    static constexpr const char* kinds[] = {"char", "ext", "break", "drop", "noform"};
     std::fprintf(stderr, " %s:%u", kinds[static_cast<int>(key.kind)], key.code);
   }
   std::fprintf(stderr, "\n");
@@ -78,12 +87,22 @@ struct Decoded {
   friend bool operator==(const Decoded&, const Decoded&) = default;
 };
 
+// How a decoder is set up for one input.
+struct Setting {
+  std::uint8_t erase_character = 127;
+  bool answers_awaited = false;
+  bool bracketed_paste = false;
+};
+
 // A decoder that has taken nothing yet, for each erase character, copied rather than built: building
 // the key table anew for every input would take most of the run.
-host::KeyDecoder fresh_decoder(std::uint8_t erase_character) {
+host::KeyDecoder fresh_decoder(const Setting& setting) {
   static const host::KeyDecoder erase_127({.erase_character = 127});
   static const host::KeyDecoder erase_8({.erase_character = 8});
-  return erase_character == 8 ? erase_8 : erase_127;
+  host::KeyDecoder decoder = setting.erase_character == 8 ? erase_8 : erase_127;
+  if (setting.answers_awaited) decoder.await_answers_until(Clock::time_point::max());
+  decoder.set_bracketed_paste(setting.bracketed_paste);
+  return decoder;
 }
 
 // A decoder and its clock. Once it has decided everything it was given, a decoder takes the next
@@ -119,8 +138,8 @@ Decoded decode(TimedDecoder& timed, const std::vector<std::string_view>& parts) 
 
 // Decodes the cuts of the stream on one decoder, one after the other, and compares each with the
 // stream decoded whole by a new decoder.
-void check_splits(std::string_view stream, std::uint8_t erase_character, const Decoded& whole) {
-  TimedDecoder timed{fresh_decoder(erase_character)};
+void check_splits(std::string_view stream, const Setting& setting, const Decoded& whole) {
+  TimedDecoder timed{fresh_decoder(setting)};
   const auto expect_same = [&](const std::vector<std::string_view>& parts, const char* how) {
     const Decoded split = decode(timed, parts);
     if (split == whole) return;
@@ -150,29 +169,115 @@ void check_splits(std::string_view stream, std::uint8_t erase_character, const D
   }
 }
 
+// The parts arrive `gap` apart, each drained just before the next: an answer's pieces on a slow link.
+Decoded decode_apart(TimedDecoder& timed, const std::vector<std::string_view>& parts, Clock::duration gap) {
+  host::KeyDecoder& decoder = timed.decoder;
+  Clock::time_point now = timed.now;
+  Decoded decoded;
+  std::size_t fed = 0;
+  for (std::string_view part : parts) {
+    decoder.feed(part, now);
+    fed += part.size();
+    now += gap;
+    drain(decoder, now - std::chrono::milliseconds(1), fed, decoded.keys);
+  }
+  drain(decoder, now + settle_time, fed, decoded.keys);
+  if (decoder.deadline()) fuzzing::finding("a sequence still undecided long after its deadline");
+  timed.now = now + 2 * settle_time;
+  while (auto reply = decoder.next_reply()) decoded.replies.push_back(*reply);
+  return decoded;
+}
+
+// Answers awaited: the stream whole gives its typed characters and keys that are not delivered only,
+// and the same cut anywhere and byte by byte with 200 ms between the pieces.
+void check_answers(const fuzzing::AnswerStream& stream, const Setting& setting) {
+  constexpr auto gap = std::chrono::milliseconds(200);
+  TimedDecoder timed{fresh_decoder(setting)};
+  const Decoded whole = decode(timed, {stream.bytes});
+  std::string typed;
+  for (const Keystroke& key : whole.keys) {
+    if (key.kind == Keystroke::Kind::character) {
+      typed.push_back(static_cast<char>(key.code));
+    } else if (key.kind != Keystroke::Kind::not_delivered) {
+      print_bytes("stream", stream.bytes);
+      fuzzing::finding("an answer became a key");
+    }
+  }
+  if (typed != stream.typed) {
+    print_bytes("stream", stream.bytes);
+    print_keys("keys", whole.keys);
+    fuzzing::finding("an answer's bytes were typed, or a typed character was lost");
+  }
+  const auto expect_same = [&](const std::vector<std::string_view>& parts, const char* how) {
+    const Decoded apart = decode_apart(timed, parts, gap);
+    if (apart == whole) return;
+    print_bytes("stream", stream.bytes);
+    for (std::string_view part : parts) print_bytes("  part", part);
+    print_keys("whole", whole.keys);
+    print_keys("apart", apart.keys);
+    fuzzing::finding(how);
+  };
+  const std::string_view bytes = stream.bytes;
+  std::vector<std::string_view> one_by_one;
+  for (std::size_t i = 0; i < bytes.size(); ++i) one_by_one.push_back(bytes.substr(i, 1));
+  expect_same(one_by_one, "answers fed byte by byte 200 ms apart decode differently");
+  std::size_t state = std::hash<std::string_view>{}(bytes);
+  for (std::size_t i = 1; i < bytes.size(); ++i) {
+    std::size_t cut = i;
+    if (bytes.size() > cut_points + 1) {
+      if (i > cut_points) break;
+      state = state * 6364136223846793005u + 1442695040888963407u;
+      cut = 1 + (state >> 33) % (bytes.size() - 1);
+    }
+    expect_same({bytes.substr(0, cut), bytes.substr(cut)},
+                "answers cut in two, 200 ms apart, decode differently");
+  }
+}
+
+// Bracketed paste on: the paste, and a key behind it, type exactly what the paste holds.
+void check_paste(const fuzzing::PasteStream& paste, const Setting& setting) {
+  const std::string stream = paste.bytes + "z";
+  std::vector<Keystroke> expected = paste.keys;
+  expected.push_back(Keystroke::character('z'));
+  TimedDecoder fresh{fresh_decoder(setting)};
+  const Decoded whole = decode(fresh, {stream});
+  if (whole.keys != expected) {
+    print_bytes("stream", stream);
+    print_keys("expected", expected);
+    print_keys("keys", whole.keys);
+    fuzzing::finding("a paste typed other than its text, or a control in it acted as a key");
+  }
+  check_splits(stream, setting, whole);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
   const std::uint8_t choice = data[0];
-  const std::uint8_t erase_character = (choice & 2) ? 8 : 127;
+  const Setting setting{static_cast<std::uint8_t>((choice & 2) ? 8 : 127), (choice & 4) != 0,
+                        (choice & 8) != 0};
   const std::span<const std::uint8_t> rest(data + 1, size - 1);
 
-  if (choice & 1) {
+  if ((choice & 1) && setting.bracketed_paste) {
+    check_paste(fuzzing::build_paste_stream(rest, stream_limit), setting);
+  } else if ((choice & 1) && setting.answers_awaited) {
+    check_answers(fuzzing::build_answer_stream(rest, stream_limit), setting);
+  } else if (choice & 1) {
     const std::vector<fuzzing::StreamToken> tokens = fuzzing::build_key_stream(rest, stream_limit);
     const std::string stream = fuzzing::stream_bytes(tokens);
-    TimedDecoder fresh{fresh_decoder(erase_character)};
+    TimedDecoder fresh{fresh_decoder(setting)};
     const Decoded whole = decode(fresh, {stream});
     if (!fuzzing::keeps_sequences_whole(tokens, whole.keys)) {
       for (const auto& token : tokens) print_bytes(token.sequence ? "sequence" : "character", token.bytes);
       print_keys("keys", whole.keys);
       fuzzing::finding("a byte of an escape sequence became a typed character, or a character was lost");
     }
-    check_splits(stream, erase_character, whole);
+    check_splits(stream, setting, whole);
   } else {
     const std::string_view stream(reinterpret_cast<const char*>(rest.data()), rest.size());
-    TimedDecoder fresh{fresh_decoder(erase_character)};
-    check_splits(stream, erase_character, decode(fresh, {stream}));
+    TimedDecoder fresh{fresh_decoder(setting)};
+    check_splits(stream, setting, decode(fresh, {stream}));
   }
   return 0;
 }

@@ -451,9 +451,14 @@ bool KeyDecoder::take_pasted(std::size_t& position) {
     const Utf8Character character = read_utf8(bytes);
     if (character.kind == Utf8Character::Kind::partial) return false;
     length = character.length;
-    // C1 controls are controls too; bytes that make no character are dropped.
-    if (character.kind == Utf8Character::Kind::complete && character.code_point >= 0xA0)
-      ready_.push_back(keystroke_of_character(character.code_point));
+    // C1 controls are controls too; bytes that make no character are dropped. A glyph whose byte
+    // is a control code (the heart is Ctrl-C's, the left arrow Escape's) cannot be typed as text:
+    // it beeps, as a character without a form does, rather than act as its control.
+    if (character.kind == Utf8Character::Kind::complete && character.code_point >= 0xA0) {
+      const Keystroke key = keystroke_of_character(character.code_point);
+      const bool control = key.kind == Keystroke::Kind::character && (key.code < 0x20 || key.code == 0x7F);
+      ready_.push_back(control ? Keystroke::without_form() : key);
+    }
   }
   // Every other control (Escape, Ctrl-C, Tab, Delete, ...) is dropped.
   paste_after_cr_ = first == '\r';

@@ -747,7 +747,10 @@ TEST(KeyDecoder, APasteTypesItsTextAndDropsItsControls) {
       {pasted("\xc3\xa9\xc2\xa3"), {ch(0x82), ch(0x9C)}},  // é £
       {pasted("1\xe2\x88\x92"
               "2"),
-       {ch('1'), without_form, ch('2')}},  // − has no form: a beep
+       {ch('1'), without_form, ch('2')}},                           // − has no form: a beep
+      {pasted("\xe2\x99\xa5\xe2\x86\x90\xe2\x99\xaa\xe2\x8c\x82"),  // ♥ ← ♪ ⌂: Ctrl-C's, Escape's, Enter's
+                                                                    // glyphs
+       {without_form, without_form, without_form, without_form}},
       {pasted("\xc2\x9b"
               "1\xc2\x85"),
        {ch('1')}},  // C1 controls: CSI, NEL
