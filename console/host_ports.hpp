@@ -22,6 +22,9 @@ class Display {
   virtual void present(const ConsoleState& state) = 0;
   // One frame of an animation, shown on its own at the display's pace (at most one per refresh).
   virtual void present_frame(const ConsoleState& state) = 0;
+  // Whether the frames are shown somewhere, at the display's pace: where they are not, an animation
+  // has nobody to run for.
+  virtual bool shows_frames() const { return false; }
 };
 
 // The keyboard queue.
@@ -32,6 +35,8 @@ class KeySource {
   virtual std::optional<Keystroke> wait_key() = 0;
   // The next keystroke if one is waiting now, without waiting; std::nullopt when none is.
   virtual std::optional<Keystroke> ready_key() = 0;
+  // Whether redirected input has ended for good, as found by the last look for a key.
+  virtual bool input_ended() const { return false; }
   // Whether a keystroke is waiting now.
   virtual bool key_waiting() = 0;
   // Drops every keystroke that is waiting.

@@ -28,11 +28,14 @@ Text Keyboard::read_key() {
 }
 
 Text Keyboard::poll_key() {
-  // Redirected standard input has no notion of "nothing waiting": its next byte is the key.
-  if (!flags_.input_is_console) return read_key();
+  // Redirected standard input has no notion of "nothing waiting": its next byte is the key, waited
+  // for, where no frame is shown anywhere. Where frames are shown (the output is a terminal), the
+  // input is only looked at, so that the exit screen's stars run until its next byte or its end.
+  if (!flags_.input_is_console && !display_.shows_frames()) return read_key();
   display_.present(state_);
   for (;;) {
     std::optional<Keystroke> key = keys_.ready_key();
+    if (!key && !flags_.input_is_console && keys_.input_ended()) throw InputEnded{};
     if (!key) return Text{};
     switch (key->kind) {
       case Keystroke::Kind::character:

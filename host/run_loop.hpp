@@ -29,9 +29,11 @@ class RunLoop final : public console::KeySource, public console::Display {
 
   void present(const console::ConsoleState& state) override;
   void present_frame(const console::ConsoleState& state) override;
+  bool shows_frames() const override { return display_.shown_anywhere(); }
 
   std::optional<console::Keystroke> wait_key() override;
   std::optional<console::Keystroke> ready_key() override;
+  bool input_ended() const override { return input_ended_; }
   bool key_waiting() override;
   void discard_waiting() override;
   void pause(std::chrono::milliseconds length) override;

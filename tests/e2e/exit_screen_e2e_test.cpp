@@ -1,6 +1,7 @@
 // The exit screen of the real program on a pseudo-terminal: reached by Enter on the menu, the logo
 // and the board list as the fixture shows them, the stars in red running round, a key ending the
-// run with the last frame left on a terminal that is given back; then with the keys from a file.
+// run with the last frame left on a terminal that is given back; then with the keys from a file and
+// from a pipe.
 
 #include <gtest/gtest.h>
 
@@ -139,6 +140,49 @@ TEST(ExitScreenWithKeysFromAFile, ReadsTheInputToItsEndAndEndsWithStatusZero) {
   EXPECT_EQ(screen.row_text(22), std::string(80, ' '));
   EXPECT_TRUE(terminal_given_back(session));
 }
+
+// Keys from a pipe that stays open: the stars run as on a terminal's keys, until the pipe's first
+// byte, or its end, ends the run.
+struct PipeEnd {
+  const char* name;
+  bool closed;  // the pipe's end; otherwise a byte
+  friend void PrintTo(const PipeEnd& end, std::ostream* out) { *out << end.name; }
+};
+
+class ExitScreenWithKeysFromAPipe : public ::testing::TestWithParam<PipeEnd> {
+ protected:
+  GameDirectory game;
+};
+
+TEST_P(ExitScreenWithKeysFromAPipe, RunsTheStarsUntilTheInputsNextByteOrItsEnd) {
+  PtyOptions options = game.options();
+  options.input = testing_support::Stream::pipe;
+  PtySession session(options);
+  ASSERT_TRUE(wait_for_menu(session));
+  session.write_input("\r");
+  ASSERT_TRUE(session.wait_until(shows_exit_screen, "the exit screen with a whole border"));
+  const int first_phase = *border_phase(session.screen());
+  ASSERT_TRUE(session.wait_until(
+      [&](const VtermScreen& now) {
+        const auto phase = border_phase(now);
+        return phase && *phase != first_phase && shows_logo_and_board_list(now);
+      },
+      "the border in another phase"));
+  EXPECT_TRUE(session.running());
+
+  if (GetParam().closed) {
+    session.close_input();
+  } else {
+    session.write_input("x");
+  }
+  EXPECT_EQ(session.wait_exit(), ExitStatus::exit_code(0));
+  EXPECT_TRUE(shows_exit_screen(session.screen())) << session.screen().screen_text();
+  EXPECT_TRUE(terminal_given_back(session));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, ExitScreenWithKeysFromAPipe,
+                         ::testing::Values(PipeEnd{"AByte", false}, PipeEnd{"TheEnd", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace e2e
