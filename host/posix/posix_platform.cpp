@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <utility>
 
 #include "host/end_run.hpp"
 #include "host/posix/screen_terminal.hpp"
@@ -38,15 +39,16 @@ PosixPlatform::PosixPlatform() {
   flags_.input_is_console = isatty(0) == 1;
 
   // The grid is shown on standard output's terminal, else on the controlling terminal.
-  const ScreenTerminal screen = open_screen_terminal();
+  ScreenTerminal screen = open_screen_terminal();
   tty_fd_ = screen.fd;
-  own_tty_fd_ = screen.owned;
+  opened_tty_ = std::move(screen.opened);
 
   if (tty_fd_ >= 0) {
     // Taken over whatever standard input is: keys typed on a terminal that shows the screen are
     // never echoed on it, even while the keys come from a file.
     terminal_ = std::make_unique<Terminal>(tty_fd_);
-    // A terminal gone already ends the run before it starts; the members give back what was taken.
+    // A terminal gone already ends the run before it starts; the members give back what was taken
+    // and close what was opened.
     if (!terminal_->take_over()) end_run(lost_terminal_status);
     surface_.emplace(*terminal_, render_options(utf8_locale()));
   }
@@ -55,7 +57,6 @@ PosixPlatform::PosixPlatform() {
 
 PosixPlatform::~PosixPlatform() {
   give_back();
-  if (own_tty_fd_) ::close(tty_fd_);
 }
 
 std::uint8_t PosixPlatform::erase_character() const {

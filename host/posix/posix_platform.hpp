@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "host/platform.hpp"
+#include "host/posix/descriptor.hpp"
 #include "host/posix/posix_files.hpp"
 #include "host/posix/signals.hpp"
 #include "host/posix/terminal.hpp"
@@ -51,8 +52,8 @@ class PosixPlatform final : public Platform, public TerminalLink {
   WaitResult read_keys();
 
   SignalWatch signals_;
-  int tty_fd_ = -1;          // the terminal that shows the grid, if any
-  bool own_tty_fd_ = false;  // opened here (/dev/tty), closed here
+  Descriptor opened_tty_;  // the terminal that shows the grid where it was opened here; closed last
+  int tty_fd_ = -1;        // the terminal that shows the grid, if any
   console::ConsoleFlags flags_{};
   KeyOrigin origin_ = KeyOrigin::stream;
   std::unique_ptr<Terminal> terminal_;

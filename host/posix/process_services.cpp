@@ -102,9 +102,7 @@ namespace {
 
 // Whether the session would draw on a terminal: the one the platform would draw on.
 bool would_draw_on_a_terminal() {
-  const ScreenTerminal screen = open_screen_terminal();
-  if (screen.owned) ::close(screen.fd);
-  return screen.fd >= 0;
+  return open_screen_terminal().fd >= 0;
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <utility>
+
 namespace host {
 
 namespace {
@@ -21,12 +23,14 @@ int readable_output_terminal() {
 
 ScreenTerminal open_screen_terminal() {
   if (::isatty(1) == 1) {
-    const int reopened = readable_output_terminal();
-    if (reopened >= 0) return {reopened, true};
-    return {1, false};
+    Descriptor reopened(readable_output_terminal());
+    if (!reopened.valid()) return {1, Descriptor()};
+    const int fd = reopened.get();
+    return {fd, std::move(reopened)};
   }
-  const int tty = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
-  return {tty, tty >= 0};
+  Descriptor tty(::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC));
+  const int fd = tty.get();
+  return {fd, std::move(tty)};
 }
 
 }  // namespace host

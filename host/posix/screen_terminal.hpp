@@ -2,6 +2,8 @@
 // Which terminal the screen is drawn on, for the platform that draws on it and for the test of
 // whether it could be drawn at all: one rule for both.
 
+#include "host/posix/descriptor.hpp"
+
 namespace host {
 
 // A descriptor of the terminal the screen is drawn on: standard output's terminal when standard
@@ -11,7 +13,7 @@ namespace host {
 // terminal that shows the grid; where that fails, standard output itself is the descriptor.
 struct ScreenTerminal {
   int fd = -1;
-  bool owned = false;  // opened here: the caller closes it
+  Descriptor opened;  // `fd` where it was opened here: closed with this
 };
 ScreenTerminal open_screen_terminal();
 

@@ -44,7 +44,7 @@ std::string described(const host::ScreenTerminal& screen, int master) {
     char byte = 0;
     if (::poll(&ready, 1, 2000) == 1 && ::read(master, &byte, 1) == 1 && byte == 'x') text = "the terminal";
   }
-  text += screen.owned ? ", opened" : ", standard output";
+  text += screen.opened.valid() ? ", opened" : ", standard output";
   text += (::fcntl(screen.fd, F_GETFL) & O_ACCMODE) == O_RDWR ? ", readable" : ", write-only";
   return text;
 }
