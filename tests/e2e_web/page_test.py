@@ -66,15 +66,14 @@ class PageTest(unittest.TestCase):
     """Each test opens the page afresh on an Origin Private File System that holds ZORBL.CFG, a copy
     of the sample file, found by the editor as zorbl.cfg."""
 
+    # Each is closed however the set-up ends: a server left running would hold the test's output
+    # open, and ctest would wait for it.
     @classmethod
     def setUpClass(cls):
         cls.site = Site(SITE)
+        cls.addClassCleanup(cls.site.close)
         cls.browser = Browser()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.browser.close()
-        cls.site.close()
+        cls.addClassCleanup(cls.browser.close)
 
     def setUp(self):
         self.browser.driver.get(self.site.url)
