@@ -5,15 +5,57 @@
 set(ZORBL_SITE_DIR ${CMAKE_BINARY_DIR}/site)
 set(ZORBL_PAGE_DIR ${PROJECT_SOURCE_DIR}/host/web/page)
 
+# Asyncify instruments what may be on the stack when the program waits (host/web/page_bridge.hpp's
+# EM_ASYNC_JS calls: the page's events, its timers, its start, its files). It follows direct calls
+# up from those by itself; the calls through a pointer it is told to ignore
+# (ASYNCIFY_IGNORE_INDIRECT), since nearly every function may reach one and instrumenting them all
+# costs a third of the program's size and time. The functions below are those that make such a
+# call on the way to a wait, each with why; one left out ends the run with "unreachable" at its
+# first wait, and the page's end-to-end tests in the three engines make each kind of wait (a key,
+# the exit screen's frames, a file's open and write, the start and the end). The names are the
+# functions' own as the WebAssembly's names show them, before the final optimisation; a "*" stands
+# for any text (argument lists, and a comma, which the list cannot hold).
+set(ZORBL_ASYNCIFY_ADD
+  # The run: main calls the session through emscripten's exception wrappers (invoke_*, which
+  # come back into the program through dynCall_*), and the session gets its platform (which waits
+  # for the page's start) and runs the editor through a std::function.
+  main
+  "dynCall_*"
+  "host::run_session*"
+  "std::__2::__function::__func*main::$_0*"
+  # Functions that the optimiser merged into one and that call their differing part through the
+  # table: read_key, move_cursor and their kin, on the way to a key.
+  "byn$mgfn-shared$*"
+  # The console's calls into its host: the keys (console::KeySource, host::RunLoop), the
+  # pictures paced to the frames (console::Display, host::PacedDisplay), the files
+  # (console::FileHost, host::PageFiles), each a virtual call, and the run's end through them.
+  "console::Console::*"
+  "console::Keyboard::*"
+  "console::NumberInput::*"
+  "console::FileTable::*"
+  "console::RunControl::*"
+  "host::RunLoop::*"
+  "host::PacedDisplay::*"
+  "host::PageFiles::*"
+  "host::PagePlatform::*"
+  # The editor's screens, which wait through the console.
+  "editor::*")
+list(JOIN ZORBL_ASYNCIFY_ADD "\n" ZORBL_ASYNCIFY_ADD_LINES)
+file(WRITE ${CMAKE_BINARY_DIR}/asyncify-add.txt "${ZORBL_ASYNCIFY_ADD_LINES}\n")
+
 # The program: blocking waits through asyncify (host/web/page_bridge.hpp says why), no eval of any
 # string (DYNAMIC_EXECUTION=0), no file system of emscripten's own (the page's files are the
 # player's folder), an ES module that the page's script imports; optimised for size at the link,
 # with the small allocator (the program allocates little).
 add_executable(zorbl-edit app/web_main.cpp)
 target_link_libraries(zorbl-edit PRIVATE zorbl_editor zorbl_host zorbl_build_options)
-set_target_properties(zorbl-edit PROPERTIES SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${ZORBL_SITE_DIR})
+set_target_properties(zorbl-edit PROPERTIES SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${ZORBL_SITE_DIR}
+  LINK_DEPENDS ${CMAKE_BINARY_DIR}/asyncify-add.txt)
 target_link_options(zorbl-edit PRIVATE
-  -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=65536
+  -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=65536 -sASYNCIFY_IGNORE_INDIRECT=1
+  -sASYNCIFY_ADD=@${CMAKE_BINARY_DIR}/asyncify-add.txt
+  # emscripten's exception wrappers are imports that call back into the program, to a wait too.
+  "-sASYNCIFY_IMPORTS=invoke_*"
   -sDYNAMIC_EXECUTION=0 -sFILESYSTEM=0 -sENVIRONMENT=web
   -sMODULARIZE=1 -sEXPORT_ES6=1 -sEXPORT_NAME=createZorblEdit
   -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=0
