@@ -141,6 +141,8 @@ Decoded decode(TimedDecoder& timed, const std::vector<std::string_view>& parts) 
 void check_splits(std::string_view stream, const Setting& setting, const Decoded& whole) {
   TimedDecoder timed{fresh_decoder(setting)};
   const auto expect_same = [&](const std::vector<std::string_view>& parts, const char* how) {
+    // A paste left open keeps a decoder in it: with bracketed paste on, each cut has a new one.
+    if (setting.bracketed_paste) timed = TimedDecoder{fresh_decoder(setting)};
     const Decoded split = decode(timed, parts);
     if (split == whole) return;
     print_bytes("stream", stream);
