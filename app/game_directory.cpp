@@ -1,5 +1,6 @@
 #include "app/game_directory.hpp"
 
+#include <algorithm>
 #include <filesystem>
 #include <string_view>
 #include <system_error>
@@ -36,14 +37,31 @@ bool another_spelling_beside(const fs::path& folder, std::string_view name) {
   return false;
 }
 
+// "/show", "/h": a slash and a word, as other Windows programs spell their options.
+bool is_slash_word(std::string_view argument) {
+  if (argument.size() < 2 || argument[0] != '/') return false;
+  return std::all_of(argument.begin() + 1, argument.end(), [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-';
+  });
+}
+
 }  // namespace
 
-GameDirectory game_directory_of(const std::string& argument) {
+GameDirectory game_directory_of(const std::string& argument, CommandLineConventions conventions) {
+  const bool windows = conventions == CommandLineConventions::windows;
   const fs::path path = host::path_of_argument(argument);
   std::error_code error;
-  if (!fs::is_regular_file(path, error)) return {argument, ""};
+  const fs::file_status status = fs::status(path, error);
+  if (windows && is_slash_word(argument) && !fs::is_directory(status)) {
+    return {argument,
+            "unknown option " + in_quotes(argument) + ", nor a folder; try 'zorbl-edit /?' or --help", true};
+  }
+  if (!fs::is_regular_file(status)) return {argument, ""};
   const std::string name = bytes_of(path.filename());
-  if (!names_game_file(name)) return {argument, ""};
+  if (!names_game_file(name)) {
+    if (!windows) return {argument, ""};
+    return {argument, in_quotes(argument) + " is not a folder, nor the game's " + editor::config_file_name};
+  }
 
   const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
   if (name != editor::config_file_name && another_spelling_beside(folder, name)) {

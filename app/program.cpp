@@ -50,11 +50,14 @@ int finish(const CommandOutcome& outcome) {
 }
 
 // Makes the game's directory that `argument` names the current one, where the game file is looked
-// for, and gives it for the messages that name the file; a refusal is told before anything is drawn.
-std::optional<std::string> enter(const std::string& argument) {
+// for, and gives it for the messages that name the file; a refusal is told before anything is drawn,
+// and `status` says which.
+std::optional<std::string> enter(const std::string& argument, int& status) {
+  status = status_failure;
   const GameDirectory game = game_directory_of(argument);
   if (!game.fault.empty()) {
     write_error("zorbl-edit: " + game.fault + "\n");
+    if (game.usage) status = status_usage;
     return std::nullopt;
   }
   const auto refusal = host::enter_directory(game.directory);
@@ -104,8 +107,9 @@ int run_program(std::span<const std::string> arguments) {
   }
   NamedDirectory directory;
   if (command.directory) {
-    directory = enter(*command.directory);
-    if (!directory) return end_before_screen(status_failure);
+    int refused = status_failure;
+    directory = enter(*command.directory, refused);
+    if (!directory) return end_before_screen(refused);
   }
   switch (command.action) {
     case Command::Action::show:

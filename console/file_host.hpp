@@ -1,8 +1,8 @@
 #pragma once
 // The host's file services, as the binary file access needs them: open existing without
-// truncating, create, seek from the start, write, close, and the reason of a refusal; and a read,
-// for the command line that shows what the file holds. The host tells causes apart; the console
-// chooses the message for each.
+// truncating, create, seek from the start, write, close, remove a file it created, and the reason
+// of a refusal; and a read, for the command line that shows what the file holds. The host tells
+// causes apart; the console chooses the message for each.
 
 #include <cstddef>
 #include <cstdint>
@@ -59,6 +59,11 @@ class FileHost {
     std::string bytes;
     FileRefusal refusal = FileRefusal::none;
   };
+  struct CreateResult {
+    FileRefusal refusal = FileRefusal::none;
+    // Whether this call made the file: false where an entry stood there already.
+    bool created = false;
+  };
 
   // Opens an existing regular file without truncating it. When the last part of the name does
   // not exist as spelled, the entry of its directory that matches it without regard to letter
@@ -68,8 +73,10 @@ class FileHost {
   // created; an entry that is a link to nothing is dangling_link.
   virtual OpenResult open_existing(const std::string& name, Access access) = 0;
   // Creates an empty file as spelled and closes it again; never follows or replaces an entry that
-  // is already there (the open that follows then decides).
-  virtual FileRefusal create(const std::string& name) = 0;
+  // is already there (the open that follows then decides), and says which of the two it was.
+  virtual CreateResult create(const std::string& name) = 0;
+  // Removes the file `name`, which this program created and has closed again; never a directory.
+  virtual FileRefusal remove(const std::string& name) = 0;
   // Moves the file pointer to `offset` bytes from the start.
   virtual FileRefusal seek(Handle handle, std::int64_t offset) = 0;
   // One write of all the bytes at the file pointer; `written` may be short of the size.

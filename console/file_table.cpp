@@ -165,11 +165,13 @@ void FileTable::open_binary(const Text& name, int file_number) {
   FileHost::Access access = FileHost::Access::read_write;
   FileHost::OpenResult opened = open_existing(name, spelled, access);
   // Created only when no spelling of the name stands there at all.
+  bool created = false;
   if (opened.refusal == FileRefusal::not_found) {
-    // The created file stays even when the open that follows fails.
-    if (const FileRefusal refusal = host_.create(spelled); refusal != FileRefusal::none) {
-      throw Failure{error_of(refusal, create_step)};
-    }
+    // The created file stays even when the open that follows fails: what stands there then may be
+    // another program's by now.
+    const FileHost::CreateResult creation = host_.create(spelled);
+    if (creation.refusal != FileRefusal::none) throw Failure{error_of(creation.refusal, create_step)};
+    created = creation.created;
     opened = open_existing(name, spelled, access);
   }
   // A file that may be read but not written opens; the refusal shows at the first write.
@@ -182,14 +184,15 @@ void FileTable::open_binary(const Text& name, int file_number) {
   if (opened.refusal != FileRefusal::none) throw Failure{error_of(opened.refusal, open_step)};
 
   slot(file_number) =
-      OpenFile{opened.handle, 0, access == FileHost::Access::read_only ? write_refusal : FileRefusal::none};
+      OpenFile{opened.handle, 0, access == FileHost::Access::read_only ? write_refusal : FileRefusal::none,
+               created ? spelled : std::string()};
 }
 
 void FileTable::open_for_reading(const Text& name, int file_number) {
   check_name_and_number(name, file_number);
   const FileHost::OpenResult opened = open_existing(name, host_name(name), FileHost::Access::read_only);
   if (opened.refusal != FileRefusal::none) throw Failure{error_of(opened.refusal, open_step)};
-  slot(file_number) = OpenFile{opened.handle, 0, FileRefusal::access_denied};
+  slot(file_number) = OpenFile{opened.handle, 0, FileRefusal::access_denied, {}};
 }
 
 Text FileTable::read_at(int file_number, std::int32_t position, std::size_t count) {
@@ -218,20 +221,34 @@ void FileTable::write_at(int file_number, std::int32_t position, const Text& byt
   file.position += static_cast<std::int64_t>(result.written);
   if (result.written < bytes.size() &&
       (result.refusal == FileRefusal::none || result.refusal == FileRefusal::no_space)) {
-    // What was written stays written; the file is given up before the report.
-    host_.close(file.handle);
-    slot(file_number).reset();
+    // What was written to a file that was there stays written; the file is given up before the
+    // report.
+    give_up(file_number);
     throw Failure{error::disk_full};
   }
-  if (result.refusal != FileRefusal::none) throw Failure{write_error(result.refusal, file.write_refusal)};
+  if (result.refusal != FileRefusal::none) {
+    const std::uint8_t error_number = write_error(result.refusal, file.write_refusal);
+    // A file that was there stays open to the closing sequence, as every file does.
+    if (!file.created.empty()) give_up(file_number);
+    throw Failure{error_number};
+  }
+}
+
+void FileTable::give_up(int file_number) noexcept {
+  OpenFile& file = *slot(file_number);
+  host_.close(file.handle);
+  // The report that follows says what went wrong; a refused removal has nothing to add.
+  if (!file.created.empty()) host_.remove(file.created);
+  slot(file_number).reset();
 }
 
 void FileTable::close_file(int file_number) {
   if (!is_open(file_number)) return;
-  const FileHost::Handle handle = slot(file_number)->handle;
+  const OpenFile file = *slot(file_number);
   // The number is free again even when the host refuses the close.
   slot(file_number).reset();
-  if (const FileRefusal refusal = host_.close(handle); refusal != FileRefusal::none) {
+  if (const FileRefusal refusal = host_.close(file.handle); refusal != FileRefusal::none) {
+    if (!file.created.empty()) host_.remove(file.created);
     throw Failure{error_of(refusal, close_step)};
   }
 }

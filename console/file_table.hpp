@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "console/file_host.hpp"
 #include "console/text.hpp"
@@ -26,9 +27,12 @@ class FileTable {
   // file ends first.
   Text read_at(int file_number, std::int32_t position, std::size_t count);
   // Writes all of `bytes` from `position` (1 is the first byte) in one write; a write past the end
-  // grows the file with zero bytes. A short write closes the file and fails with "Disk full".
+  // grows the file with zero bytes. A short write closes the file and fails with "Disk full". A
+  // file that its open created is removed again when a write to it fails, so that a failed first
+  // edit leaves no empty file behind; a file that was there keeps every byte it had.
   void write_at(int file_number, std::int32_t position, const Text& bytes);
-  // Closes the file and frees its number; a free number is left alone.
+  // Closes the file and frees its number; a free number is left alone. A file that its open created
+  // is removed again when the close finds that what was written did not reach the disk.
   void close_file(int file_number);
   // Closes every open file; used by the closing sequence, never fails.
   void close_all() noexcept;
@@ -43,10 +47,15 @@ class FileTable {
     std::int64_t position;  // offset of the next byte
     // Why writing was refused when the file could be opened for reading only; none otherwise.
     FileRefusal write_refusal;
+    // The host's name of a file that this open created; empty for a file that was there.
+    std::string created;
   };
   std::optional<OpenFile>& slot(int file_number) { return files_[static_cast<std::size_t>(file_number)]; }
   // The host's open of `spelled` (the host's form of `name`), noting the name the file was found as.
   FileHost::OpenResult open_existing(const Text& name, const std::string& spelled, FileHost::Access access);
+  // Closes the file under `file_number` after a failed write and frees its number; a file its open
+  // created is removed.
+  void give_up(int file_number) noexcept;
   // The checks of a name and a number that come before the host is asked, in their order.
   void check_name_and_number(const Text& name, int file_number);
 

@@ -36,7 +36,7 @@ struct WaitResult {
   enum class Kind : std::uint8_t {
     nothing,         // the deadline came first (or a wake that brought nothing)
     terminal_bytes,  // `bytes` from a terminal: keys and answers, for the key decoder
-    stream_bytes,    // `bytes` of redirected input: each one a character keystroke, untranslated
+    stream_bytes,    // `bytes` of redirected input: each a keystroke, as host/stream_text.hpp reads them
     keys,            // `keys` as the platform delivers them whole (a console's key events)
     input_ended,     // redirected input has no more bytes
     resized,         // the window has a new size

@@ -43,13 +43,13 @@ void RunLoop::act(WaitResult result) {
       if (terminal_ && !terminal_->decode(result.bytes)) end_run(lost_terminal_status);
       break;
     case Kind::stream_bytes:
-      for (const char byte : result.bytes)
-        queue_.push_back(console::Keystroke::character(static_cast<std::uint8_t>(byte)));
+      for (const console::Keystroke key : stream_text_.keys_of(result.bytes)) queue_.push_back(key);
       break;
     case Kind::keys:
       queue_.insert(queue_.end(), result.keys.begin(), result.keys.end());
       break;
     case Kind::input_ended:
+      for (const console::Keystroke key : stream_text_.keys_at_end()) queue_.push_back(key);
       input_ended_ = true;
       break;
     case Kind::resized:

@@ -14,6 +14,7 @@
 #include "host/clock.hpp"
 #include "host/paced_display.hpp"
 #include "host/platform.hpp"
+#include "host/stream_text.hpp"
 #include "host/terminal_session.hpp"
 
 namespace host {
@@ -56,6 +57,7 @@ class RunLoop final : public console::KeySource, public console::Display {
   PacedDisplay display_;
   std::optional<TerminalSession> terminal_;  // on a platform with a terminal
   std::deque<console::Keystroke> queue_;
+  StreamText stream_text_;  // redirected input's bytes, as the keys they stand for
   std::optional<console::Keystroke> peeked_;
   bool input_ended_ = false;
 };

@@ -312,13 +312,17 @@ PosixFiles::OpenResult PosixFiles::open_existing(const std::string& name, Access
   return {-1, entry_exists(AT_FDCWD, name) ? FileRefusal::dangling_link : FileRefusal::not_found};
 }
 
-FileRefusal PosixFiles::create(const std::string& name) {
+PosixFiles::CreateResult PosixFiles::create(const std::string& name) {
   // O_EXCL: an entry that appeared meanwhile, or a link, is neither followed nor emptied.
   const int fd =
       open_retrying(AT_FDCWD, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
-  if (fd < 0) return errno == EEXIST ? FileRefusal::none : create_refusal(errno);
+  if (fd < 0) return {errno == EEXIST ? FileRefusal::none : create_refusal(errno), false};
   ::close(fd);
-  return FileRefusal::none;
+  return {FileRefusal::none, true};
+}
+
+FileRefusal PosixFiles::remove(const std::string& name) {
+  return ::unlink(name.c_str()) == 0 ? FileRefusal::none : common_refusal(errno);
 }
 
 FileRefusal PosixFiles::seek(Handle handle, std::int64_t offset) {

@@ -9,7 +9,8 @@ namespace host {
 class PosixFiles final : public console::FileHost {
  public:
   OpenResult open_existing(const std::string& name, Access access) override;
-  console::FileRefusal create(const std::string& name) override;
+  CreateResult create(const std::string& name) override;
+  console::FileRefusal remove(const std::string& name) override;
   console::FileRefusal seek(Handle handle, std::int64_t offset) override;
   WriteResult write(Handle handle, std::string_view bytes) override;
   ReadResult read(Handle handle, std::size_t most) override;

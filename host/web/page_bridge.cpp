@@ -43,6 +43,9 @@ EM_ASYNC_JS(int, zorbl_write_file, (int handle, double position, const char* byt
 EM_ASYNC_JS(int, zorbl_read_file, (int handle, double position, int most), {
   return await Module.page.readFile(handle, position, most);
 });
+EM_ASYNC_JS(int, zorbl_remove_file, (const char* name, int length), {
+  return await Module.page.removeFile(UTF8ToString(name, length));
+});
 EM_JS(void, zorbl_close_file, (int handle), {
   Module.page.closeFile(handle);
 });
@@ -132,6 +135,10 @@ FileAnswer read_file(int handle, std::int64_t position, std::size_t most) {
 
 void close_file(int handle) {
   zorbl_close_file(handle);
+}
+
+FileAnswer remove_file(std::string_view name) {
+  return file_answer(zorbl_remove_file(name.data(), length_of(name)));
 }
 
 void log(std::string_view text) {

@@ -54,6 +54,8 @@ FileAnswer folder_names();
 FileAnswer write_file(int handle, std::int64_t position, std::string_view bytes);
 FileAnswer read_file(int handle, std::int64_t position, std::size_t most);
 void close_file(int handle);
+// Removes the file of that name, which the program created.
+FileAnswer remove_file(std::string_view name);
 
 // A line for the browser's console, where the fatal report also goes when it has no screen.
 void log(std::string_view text);

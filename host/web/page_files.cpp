@@ -44,10 +44,17 @@ PageFiles::OpenResult PageFiles::open_existing(const std::string& name, Access) 
   return {answer.value, FileRefusal::none, found_as};
 }
 
-FileRefusal PageFiles::create(const std::string& name) {
+PageFiles::CreateResult PageFiles::create(const std::string& name) {
+  // The folder makes the file where none stands; it is asked only where the open found none.
   const page::FileAnswer answer = page::open_file(name, true);
-  if (answer.value < 0) return refusal_of_dom_exception(answer.error, FileCall::create);
+  if (answer.value < 0) return {refusal_of_dom_exception(answer.error, FileCall::create), false};
   page::close_file(answer.value);
+  return {FileRefusal::none, true};
+}
+
+FileRefusal PageFiles::remove(const std::string& name) {
+  const page::FileAnswer answer = page::remove_file(name);
+  if (answer.value < 0) return refusal_of_dom_exception(answer.error, FileCall::create);
   return FileRefusal::none;
 }
 

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "host/windows/key_record.hpp"
+#include "host/windows/pure/command_line_words.hpp"
 #include "host/windows/pure/console_ownership.hpp"
 #include "host/windows/pure/device_names.hpp"
 #include "host/windows/pure/key_events.hpp"
@@ -17,16 +18,13 @@
 
 namespace host {
 
-std::vector<std::string> program_arguments(int argc, char* argv[]) {
+std::vector<std::string> program_arguments(int, char*[]) {
   // The narrow argv holds the arguments in the ANSI code page, where a name outside it has become
-  // question marks; the wide command line, split by the system's own rules, has them whole.
-  int count = 0;
-  wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
-  if (wide == nullptr)
-    return argc < 1 ? std::vector<std::string>{} : std::vector<std::string>(argv + 1, argv + argc);
+  // question marks; the wide command line has them whole. It is split here rather than by the
+  // system, whose rules take the "C:\game\" that PowerShell passes for C:\game".
   std::vector<std::string> arguments;
-  for (int index = 1; index < count; ++index) arguments.push_back(utf8_text(wide[index]));
-  LocalFree(wide);
+  for (const std::wstring& word : command_line_words(GetCommandLineW()))
+    arguments.push_back(utf8_text(word.c_str()));
   return arguments;
 }
 
@@ -69,10 +67,7 @@ std::wstring current_directory() {
 }  // namespace
 
 std::optional<DirectoryRefusal> enter_directory(const std::string& argument) {
-  // "NUL\" is the device as much as "NUL" is.
-  std::string_view name = argument;
-  while (name.size() > 1 && (name.back() == '\\' || name.back() == '/')) name.remove_suffix(1);
-  if (names_windows_device(name)) return DirectoryRefusal{true, ""};
+  if (names_windows_device(argument)) return DirectoryRefusal{true, ""};
 
   const std::wstring wide = wide_text(argument);
   const std::optional<Identity> named = identity_of(wide);
@@ -176,6 +171,8 @@ void hold_window_for_message() {
   ownership.processes = GetConsoleProcessList(processes, 2);
   ownership.input_is_console = is_console(input, &input_mode);
   ownership.error_is_console = is_console(GetStdHandle(STD_ERROR_HANDLE));
+  const HWND window = GetConsoleWindow();
+  ownership.window_visible = window != nullptr && IsWindowVisible(window);
   ownership.wine = running_on_wine();
   if (!window_closes_with_program(ownership)) return;
 

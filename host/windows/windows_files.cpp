@@ -89,25 +89,30 @@ WindowsFiles::OpenResult WindowsFiles::open_existing(const std::string& name, Ac
   // Only a file on a disk is the game's file: a pipe or a device reached another way is refused.
   if (GetFileType(file) != FILE_TYPE_DISK) {
     CloseHandle(file);
-    return {-1, FileRefusal::not_a_regular_file};
+    return {-1, FileRefusal::not_a_regular_file, own_spelling(name, wide)};
   }
   return {keep(file), FileRefusal::none, own_spelling(name, wide)};
 }
 
-FileRefusal WindowsFiles::create(const std::string& name) {
-  if (names_windows_device(name)) return FileRefusal::not_a_regular_file;
+WindowsFiles::CreateResult WindowsFiles::create(const std::string& name) {
+  if (names_windows_device(name)) return {FileRefusal::not_a_regular_file, false};
   const std::wstring wide = wide_text(name);
   // CREATE_NEW: an entry that appeared meanwhile is neither followed nor emptied.
   const HANDLE file = CreateFileW(wide.c_str(), GENERIC_WRITE, share_read_write, nullptr, CREATE_NEW,
                                   FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
     const DWORD error = GetLastError();
-    if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) return FileRefusal::none;
-    if (error == ERROR_ACCESS_DENIED && is_directory(wide)) return FileRefusal::is_directory;
-    return file_refusal(FileService::create, error);
+    if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) return {FileRefusal::none, false};
+    if (error == ERROR_ACCESS_DENIED && is_directory(wide)) return {FileRefusal::is_directory, false};
+    return {file_refusal(FileService::create, error), false};
   }
   CloseHandle(file);
-  return FileRefusal::none;
+  return {FileRefusal::none, true};
+}
+
+FileRefusal WindowsFiles::remove(const std::string& name) {
+  if (DeleteFileW(wide_text(name).c_str())) return FileRefusal::none;
+  return file_refusal(FileService::create, GetLastError());
 }
 
 FileRefusal WindowsFiles::seek(Handle handle, std::int64_t offset) {

@@ -77,3 +77,43 @@ TEST(GameDirectory, AnotherSpellingBesideTheGameFileIsRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+using host::CommandLineConventions;
+
+// On Windows /show, /h or /help is an option spelled as other Windows programs spell theirs, unless
+// a folder of that name stands there (on the current drive's root); elsewhere it is a path as any.
+TEST(GameDirectory, OnWindowsASlashWordThatIsNoFolderIsAFaultOfTheCommandLine) {
+  for (const std::string word : {"/show", "/h", "/help", "/set", "/no-such-option"}) {
+    const app::GameDirectory game = app::game_directory_of(word, CommandLineConventions::windows);
+    EXPECT_TRUE(game.usage) << word;
+    EXPECT_EQ(game.fault, "unknown option '" + word + "', nor a folder; try 'zorbl-edit /?' or --help");
+    try 'zorbl-edit /?' or 'zorbl-edit --help' ");
+        const app::GameDirectory posix = app::game_directory_of(word, CommandLineConventions::posix);
+    EXPECT_EQ(posix.fault, "") << word;
+    EXPECT_EQ(posix.directory, word);
+  }
+  // A folder of that name is a folder; a path with more than a word is a path.
+  for (const std::string path : {"/tmp", "/tmp/", "/no/such/folder", "/"}) {
+    const app::GameDirectory game = app::game_directory_of(path, CommandLineConventions::windows);
+    EXPECT_EQ(game.fault, "") << path;
+    EXPECT_FALSE(game.usage) << path;
+  }
+}
+
+// A file that is not the game's, dropped onto the program: neither a folder nor the game's file,
+// said in those words on Windows rather than as the system's reason for not entering it.
+TEST(GameDirectory, OnWindowsAnotherFileIsNeitherAFolderNorTheGamesFile) {
+  const TempDir where(true);
+  where.write_file("notes.txt", "");
+  where.write_file("zorbl.cfg.bak", "");
+  for (const std::string name : {"notes.txt", "zorbl.cfg.bak"}) {
+    const app::GameDirectory game = app::game_directory_of(name, CommandLineConventions::windows);
+    EXPECT_EQ(game.fault, "'" + name + "' is not a folder, nor the game's zorbl.cfg");
+    EXPECT_FALSE(game.usage);
+    EXPECT_EQ(app::game_directory_of(name, CommandLineConventions::posix).fault, "") << name;
+  }
+}
+
+}  // namespace

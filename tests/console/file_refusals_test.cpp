@@ -36,9 +36,14 @@ class RefusingHost final : public FileHost {
     }
     return {3};
   }
-  FileRefusal create(const std::string&) override {
-    if (step_ == Step::create) return refusal_;
+  CreateResult create(const std::string&) override {
+    if (step_ == Step::create) return {refusal_, false};
     exists_ = true;
+    return {FileRefusal::none, true};
+  }
+  FileRefusal remove(const std::string& name) override {
+    removed_ = name;
+    exists_ = false;
     return FileRefusal::none;
   }
   FileRefusal seek(Handle, std::int64_t) override { return FileRefusal::none; }
@@ -53,6 +58,7 @@ class RefusingHost final : public FileHost {
   FileRefusal close(Handle) override { return step_ == Step::close ? refusal_ : FileRefusal::none; }
 
   bool exists_ = false;
+  std::string removed_;  // the name of the file removed, if one was
   // Where set, the opens for writing are refused so, and the write step's refusal comes on the
   // read-only descriptor.
   std::optional<FileRefusal> write_access_refusal_;
@@ -75,27 +81,67 @@ void PrintTo(const RefusalCase& c, std::ostream* out) {
     *out << " after write access refused " << static_cast<int>(*c.write_access_refusal);
 }
 
-// The error number of the operation that runs into the refused step.
-std::optional<std::uint8_t> failure_of(const RefusalCase& c) {
+// What became of the operation that runs into the refused step: its error number, and the file,
+// which is there at the start (`file_there`) or missing (the open creates it).
+struct Outcome {
+  std::optional<std::uint8_t> error_number;
+  std::string removed;  // the name of the file removed, if one was
+  bool exists = false;  // whether the file is there at the end
+};
+
+Outcome outcome_of(const RefusalCase& c, bool file_there) {
   RefusingHost host(c.step, c.refusal);
-  host.exists_ = c.step != Step::create;
+  host.exists_ = file_there;
   host.write_access_refusal_ = c.write_access_refusal;
   console::FileTable files(host);
+  Outcome outcome;
   try {
     files.open_binary("zorbl.cfg", 1);
     if (c.step == Step::write) files.write_at(1, 1, "x");
     if (c.step == Step::read) files.read_at(1, 1, 1);
     if (c.step == Step::close) files.close_file(1);
   } catch (const console::Failure& failure) {
-    return failure.error_number;
+    outcome.error_number = failure.error_number;
   }
-  return std::nullopt;
+  outcome.removed = host.removed_;
+  outcome.exists = host.exists_;
+  return outcome;
+}
+
+std::optional<std::uint8_t> failure_of(const RefusalCase& c) {
+  return outcome_of(c, c.step != Step::create).error_number;
 }
 
 class FileRefusals : public ::testing::TestWithParam<RefusalCase> {};
 
 TEST_P(FileRefusals, FailWithTheirError) {
   EXPECT_EQ(failure_of(GetParam()), GetParam().error_number);
+}
+
+// A file that the open created and that could not be written is removed again, whatever the
+// refusal of its write or of its close (where what was written did not reach the disk); a file that
+// was there stays. The failure is reported as for a file that was there.
+TEST(FileRefusals, RemoveTheFileTheOpenCreatedWhenItsWriteOrCloseFails) {
+  const RefusalCase cases[] = {
+      {Step::write, FileRefusal::no_space, error::disk_full},
+      {Step::write, FileRefusal::io_error, error::device_fault},
+      {Step::write, FileRefusal::other, error::path_file_access_error},
+      {Step::write, FileRefusal::access_denied, error::permission_denied, FileRefusal::read_only_medium},
+      {Step::close, FileRefusal::no_space, error::disk_full},
+      {Step::close, FileRefusal::io_error, error::device_io_error},
+  };
+  for (const RefusalCase& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c));
+    const Outcome created = outcome_of(c, false);
+    EXPECT_EQ(created.error_number, c.error_number);
+    EXPECT_EQ(created.removed, "zorbl.cfg");
+    EXPECT_FALSE(created.exists);
+
+    const Outcome there = outcome_of(c, true);
+    EXPECT_EQ(there.error_number, c.error_number);
+    EXPECT_EQ(there.removed, "");
+    EXPECT_TRUE(there.exists);
+  }
 }
 
 constexpr std::uint8_t other = error::path_file_access_error;

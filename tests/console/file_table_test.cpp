@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -497,6 +498,45 @@ TEST(WriteAt, ShortWriteClosesTheFileAndFreesTheNumber) {
   });
   testing_support::expect_child_result(result, "disk full; closed; no descriptor kept; opened again");
   EXPECT_EQ(dir.read_file("zorbl.cfg"), std::string(99, '\0') + "a");
+}
+
+// The first write to a file that the open created meets a full medium (here the file size limit,
+// which an ordinary user may set, below the field): the file is removed again, so that no empty
+// game file is left for the next run to read. A file that was there keeps every byte, be it empty.
+TEST(WriteAt, AFailedFirstWriteRemovesTheFileTheOpenCreated) {
+  struct Start {
+    const char* title;
+    std::optional<std::string> bytes;  // none: no file at the start
+    std::string at_the_end;            // the file's bytes after the failure, or "no file"
+  };
+  const Start starts[] = {
+      {"no file", std::nullopt, "no file"},
+      {"an empty file", "", ""},
+      {"a short file", "abc", "abc"},
+  };
+  for (const Start& start : starts) {
+    SCOPED_TRACE(start.title);
+    TempDir dir(true);
+    if (start.bytes) dir.write_file("zorbl.cfg", *start.bytes);
+    const testing_support::ChildResult result = testing_support::in_child([] {
+      const rlimit limit{1000, RLIM_INFINITY};
+      if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) throw std::runtime_error("cannot limit the file size");
+      host::PosixFiles files;
+      console::FileTable table(files);
+      table.open_binary("zorbl.cfg", 1);
+      try {
+        table.write_at(1, 2243, "\x11");
+      } catch (const console::Failure& failure) {
+        return failure.error_number == console::error::disk_full ? std::string("disk full")
+                                                                 : "another failure";
+      }
+      return std::string("written");
+    });
+    testing_support::expect_child_result(result, "disk full");
+    EXPECT_EQ(fs::exists(dir / "zorbl.cfg") ? dir.read_file("zorbl.cfg") : "no file", start.at_the_end);
+    EXPECT_EQ(dir.entries(), start.at_the_end == "no file" ? std::vector<std::string>{}
+                                                           : std::vector<std::string>{"zorbl.cfg"});
+  }
 }
 
 // --- close_file ------------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 // expected, byte for byte; nothing ever lands outside the game's directory.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <csignal>
@@ -231,6 +232,14 @@ INSTANTIATE_TEST_SUITE_P(
         Case("upper_case_file_is_a_device", {"--show"}, 1, "", "zorbl-edit: ZORBL.CFG: Device unavailable\n")
             .from(std::nullopt)
             .with([](const TempDir& dir) { fs::create_symlink("/dev/null", dir / "ZORBL.CFG"); }),
+        // A FIFO as much as a device, and with --set as with --show: named as it was found.
+        Case("upper_case_file_is_a_fifo", {"--show"}, 1, "", "zorbl-edit: ZORBL.CFG: Device unavailable\n")
+            .from(std::nullopt)
+            .with([](const TempDir& dir) { ::mkfifo((dir / "ZORBL.CFG").c_str(), 0644); }),
+        Case("set_on_an_upper_case_fifo", {"--set", "hogs=3"}, 1, "",
+             "zorbl-edit: ZORBL.CFG: Device unavailable\n")
+            .from(std::nullopt)
+            .with([](const TempDir& dir) { ::mkfifo((dir / "ZORBL.CFG").c_str(), 0644); }),
         Case("upper_case_link_to_nothing_in_a_named_directory", {game, "--show"}, 1, "",
              "zorbl-edit: ZORBL.CFG in '" + game + "': File not found\n")
             .from(std::nullopt)
@@ -373,6 +382,72 @@ INSTANTIATE_TEST_SUITE_P(Editor, CommandLine,
 }  // namespace
 
 namespace {
+
+// Keys from a file: its bytes, or, where it begins with a byte-order mark, the characters it holds
+// (Windows PowerShell 5's `'217' > keys.txt` writes UTF-16LE with one; some editors save UTF-8 with
+// one). "217" and Enter set the hog count to 17, as from `printf '217\r'`.
+TEST(KeysFromAFile, AreItsBytesOrTheCharactersAMarkSaysItHolds) {
+  if (!std::filesystem::exists("/bin/sh")) GTEST_SKIP() << "no /bin/sh here";
+  auto utf16le = [](std::string_view text) {
+    std::string bytes = "\xFF\xFE";
+    for (const char c : text) bytes += std::string{c, '\0'};
+    return bytes;
+  };
+  const struct {
+    const char* title;
+    std::string keys;
+  } files[] = {
+      {"bytes", "217\r"},
+      {"UTF-16LE with its mark", utf16le("217\r\n")},
+      {"UTF-8 with its mark",
+       "\xEF\xBB\xBF"
+       "217\r\n"},
+  };
+  for (const auto& file : files) {
+    SCOPED_TRACE(file.title);
+    TempDir dir;
+    dir.write_file("zorbl.cfg", testing_support::sample_config());
+    dir.write_file("keys.txt", file.keys);
+    testing_support::ProgramOptions options;
+    options.arguments = {"-c", "exec \"$PROGRAM\" < keys.txt"};
+    options.working_directory = dir.path();
+    options.environment = {{"PROGRAM", ZORBL_EDIT_BINARY}};
+    const testing_support::ProgramRun run = testing_support::run_program("/bin/sh", options);
+    ASSERT_FALSE(run.timed_out);
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_TRUE(dir.read_file("zorbl.cfg") == sample_with({{hog_count, 17}})) << "the hog count is not 17";
+  }
+}
+
+// A full disk at --set's first write (the file size limit, `ulimit -f 1`, lies below the fields):
+// "Disk full", status 1, and a game file that --set created is removed again, so that --show then
+// finds none rather than reading an empty one; a file that was there keeps every byte.
+TEST(CommandLineFullDisk, SetLeavesNoCreatedFileAndKeepsAFileThatWasThere) {
+  if (!std::filesystem::exists("/bin/sh")) GTEST_SKIP() << "no /bin/sh here";
+  for (const std::optional<std::string>& start :
+       {std::optional<std::string>{}, std::optional<std::string>{""}, std::optional<std::string>{"abc"}}) {
+    SCOPED_TRACE(start ? "a file of " + std::to_string(start->size()) + " bytes" : "no file");
+    TempDir dir;
+    if (start) dir.write_file("zorbl.cfg", *start);
+    testing_support::ProgramOptions options;
+    options.arguments = {"-c", "ulimit -f 1 && exec \"$PROGRAM\" --set hogs=7"};
+    options.working_directory = dir.path();
+    options.environment = {{"PROGRAM", ZORBL_EDIT_BINARY}};
+    const testing_support::ProgramRun set = testing_support::run_program("/bin/sh", options);
+    ASSERT_FALSE(set.timed_out);
+    EXPECT_EQ(set.status, 1);
+    EXPECT_EQ(set.errors, "zorbl-edit: zorbl.cfg: Disk full\n");
+    if (start) {
+      EXPECT_EQ(dir.read_file("zorbl.cfg"), *start);
+      continue;
+    }
+    EXPECT_TRUE(dir.entries().empty());
+    options.arguments = {"-c", "exec \"$PROGRAM\" --show"};
+    const testing_support::ProgramRun show = testing_support::run_program("/bin/sh", options);
+    EXPECT_EQ(show.status, 1);
+    EXPECT_EQ(show.errors, "zorbl-edit: zorbl.cfg: File not found\n");
+  }
+}
 
 // Standard output that takes no byte: the settings never reached the user, which is no success.
 TEST(CommandLineOutput, AFailedWriteIsAFailure) {

@@ -139,6 +139,46 @@ TEST_F(WindowsCommandLine, TheWrittenFileIsFlushedBeforeItIsClosed) {
   EXPECT_LT(flushed, closed) << "the handle " << handle << " is closed without a flush";
 }
 
+// A write that fails at the first edit of a folder without the game's file: the file that --set
+// created is removed again, and a file that was there keeps every byte. The failure comes from the
+// file size limit (`ulimit -f 1`), with SIGXFSZ ignored, for wine does not survive the signal: wine
+// reports the refused write as a device fault where Windows reports a full disk (ERROR_DISK_FULL,
+// "Disk full", file_errors_test), so only the status and the file are checked here.
+TEST_F(WindowsCommandLine, AFailedFirstWriteLeavesNoCreatedFileBehind) {
+  std::filesystem::create_directory(where / "empty");
+  std::filesystem::create_directory(where / "short");
+  where.write_file("short/zorbl.cfg", "abc");
+  for (const char* folder : {"empty", "short"}) {
+    SCOPED_TRACE(folder);
+    testing_support::ProgramOptions options;
+    options.arguments = {"-c", "trap '' XFSZ && ulimit -f 1 && exec \"$WINE\" \"$PROGRAM\" --set hogs=7"};
+    options.working_directory = where.path() / folder;
+    options.environment = wine_environment();
+    options.environment["WINE"] = ZORBL_WINE;
+    options.environment["PROGRAM"] = ZORBL_WINDOWS_EXE;
+    options.time_limit = std::chrono::milliseconds(60000);
+    const ProgramRun run = testing_support::run_program("/bin/sh", options);
+    EXPECT_EQ(run.status, 1) << run.errors;
+    EXPECT_NE(run.errors.find("zorbl-edit: zorbl.cfg: "), std::string::npos) << run.errors;
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(where / "empty"));
+  EXPECT_EQ(where.read_file("short/zorbl.cfg"), "abc");
+}
+
+// A device found where the game's file is looked for, in another letter case, is named as found.
+TEST_F(WindowsCommandLine, ADeviceInAnotherLetterCaseIsNamedAsFound) {
+  std::filesystem::remove(where / game_folder / "zorbl.cfg");
+  std::filesystem::create_symlink("/dev/null", where / game_folder / "ZORBL.CFG");
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"--show", game_folder},
+        std::vector<std::string>{"--set", "hogs=3", game_folder}}) {
+    const ProgramRun run = run_exe(where, arguments);
+    EXPECT_EQ(run.status, 1) << run.errors;
+    EXPECT_EQ(without_carriage_returns(run.errors),
+              "zorbl-edit: ZORBL.CFG in '" + game_folder + "': Device unavailable\n");
+  }
+}
+
 // One refusal or usage error: the arguments, the exit status, a part of the message.
 struct Refusal {
   const char* name;
@@ -174,7 +214,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Refusal{"radix_past_32_bits",
                               {"--set", "hogs=&H100000011", game_folder},
                               1,
-                              "hogs='&H100000011' (Overflow): hogs is a number from 0 to 255"},
+                              "hogs='&H100000011' (Overflow): hogs is a number from 0 to\r\n  255"},
                       Refusal{"missing_directory", {"--show", "no such folder"}, 1, "no such folder"},
                       // A path's backslashes shown once, as typed; a control character escaped.
                       Refusal{"missing_path_as_typed",
@@ -271,6 +311,86 @@ TEST_F(WindowsCommandLine, AFolderThatWindowsWouldTakeForItsNamesakeIsRefused) {
   const ProgramRun alone = run_exe(where, {"--set", "hogs=9", dotted});
   EXPECT_EQ(alone.status, 1) << alone.errors;
   EXPECT_EQ(where.read_file("td./zorbl.cfg"), testing_support::sample_config());
+}
+
+// The program started with a command line exactly as given (`program` its first word), as a Windows
+// shell passes one; wine would quote Unix arguments its own way.
+ProgramRun run_command_line(const testing_support::TempDir& where, const std::string& command_line) {
+  testing_support::ProgramOptions options;
+  options.arguments = {ZORBL_EXACT_COMMAND_LINE_EXE};
+  options.working_directory = where.path();
+  options.environment = wine_environment();
+  options.environment["ZORBL_COMMAND_LINE"] = command_line;
+  options.time_limit = std::chrono::milliseconds(60000);
+  return testing_support::run_program(ZORBL_WINE, options);
+}
+
+// Windows PowerShell 5.1 passes a folder that Tab completed as "C:\Zorbl Game\": the backslash
+// before the closing quote is the folder's, and the arguments after it are arguments of their own.
+TEST_F(WindowsCommandLine, AQuotedFolderEndingInABackslashIsThatFolder) {
+  std::filesystem::create_directory(where / "Zorbl Game");
+  where.write_file("Zorbl Game/zorbl.cfg", testing_support::sample_config());
+  const std::string program = "\"" + windows_path(ZORBL_WINDOWS_EXE) + "\"";
+  const std::string folder = "\"" + windows_path(where / "Zorbl Game") + "\\\"";
+  const ProgramRun set = run_command_line(where, program + " --set hogs=9 " + folder + " track=1");
+  EXPECT_EQ(set.status, 0) << set.errors;
+  const ProgramRun show = run_command_line(where, program + " --show " + folder);
+  EXPECT_EQ(show.status, 0) << show.errors;
+  EXPECT_EQ(without_carriage_returns(show.output), "track=1\nhogs=9\nleague=silver\nrace=regular\n");
+}
+
+// \\.\ before a drive's path reaches the folder through the device namespace: a folder, not a
+// device.
+TEST_F(WindowsCommandLine, AFolderThroughTheDeviceNamespaceIsAFolder) {
+  const std::string folder = "\\\\.\\" + windows_path(where / game_folder);
+  const ProgramRun show = run_exe(where, {"--show", folder});
+  EXPECT_EQ(show.status, 0) << show.errors;
+  EXPECT_EQ(without_carriage_returns(show.output), "track=3\nhogs=24\nleague=silver\nrace=regular\n");
+}
+
+// /show, /h, /help: options as other Windows programs spell theirs, where no folder of that name
+// stands; a usage error that points to the help. A file that is not the game's, dropped onto the
+// program, is neither a folder nor the game's file.
+TEST_F(WindowsCommandLine, SlashWordsAndOtherFilesAreRefusedInTheirOwnWords) {
+  for (const std::string word : {"/show", "/h", "/help"}) {
+    const ProgramRun run = run_exe(where, {word});
+    EXPECT_EQ(run.status, 2) << word;
+    EXPECT_EQ(without_carriage_returns(run.errors),
+              "zorbl-edit: unknown option '" + word + "', nor a folder; try 'zorbl-edit /?' or --help\n");
+    try 'zorbl-edit /?' or\n 'zorbl-edit --help'\n ");
+        EXPECT_EQ(run.output, "");
+  }
+  where.write_file("notes.txt", "track 3\n");
+  const std::string dropped = windows_path(where / "notes.txt");
+  const ProgramRun run = run_exe(where, {dropped});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(without_carriage_returns(run.errors).find("' is not a folder, nor the game's zorbl.cfg\n"),
+            std::string::npos)
+      << run.errors;
+  EXPECT_EQ(where.read_file("notes.txt"), "track 3\n");
+}
+
+// Keys from a file that Windows PowerShell 5 wrote (`'217' > keys.txt`: UTF-16LE with a byte-order
+// mark) or that holds UTF-8 behind a mark are the characters it holds: the hog count becomes 17.
+TEST_F(WindowsCommandLine, KeysFromAFileWithAByteOrderMarkAreItsCharacters) {
+  std::string utf16 = "\xFF\xFE";
+  for (const char c : std::string("217\r\n")) utf16 += std::string{c, '\0'};
+  for (const std::string& keys : {utf16, std::string("\xEF\xBB\xBF"
+                                                     "217\r\n")}) {
+    where.write_file(game_folder + "/zorbl.cfg", testing_support::sample_config());
+    where.write_file("keys.txt", keys);
+    testing_support::ProgramOptions options;
+    options.arguments = {"-c", "exec \"$WINE\" \"$PROGRAM\" \"$FOLDER\" < keys.txt"};
+    options.working_directory = where.path();
+    options.environment = wine_environment();
+    options.environment["WINE"] = ZORBL_WINE;
+    options.environment["PROGRAM"] = ZORBL_WINDOWS_EXE;
+    options.environment["FOLDER"] = game_folder;
+    options.time_limit = std::chrono::milliseconds(60000);
+    const ProgramRun run = testing_support::run_program("/bin/sh", options);
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(byte_at(editor::field::hog_count), 17);
+  }
 }
 
 // Explorer gives the path of a file dropped onto the program: ZORBL.CFG stands for its folder.

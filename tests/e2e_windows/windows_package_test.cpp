@@ -46,7 +46,7 @@ TEST(WindowsPackage, TheProgramNeedsOnlyTheDllsThatWindowsShips) {
   ASSERT_FALSE(dlls.empty()) << dump;
   EXPECT_NE(std::find(dlls.begin(), dlls.end(), "kernel32.dll"), dlls.end());
   for (const std::string& dll : dlls) {
-    const bool system_dll = dll == "kernel32.dll" || dll == "shell32.dll" || dll == "msvcrt.dll" ||
+    const bool system_dll = dll == "kernel32.dll" || dll == "user32.dll" || dll == "msvcrt.dll" ||
                             dll == "ucrtbase.dll" || dll.starts_with("api-ms-win-crt-");
     EXPECT_TRUE(system_dll) << dll << " is not part of Windows: the C++ run-time must be linked in";
   }

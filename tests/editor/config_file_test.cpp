@@ -516,6 +516,19 @@ TEST(PatchSetting, FullFileSystemIsDiskFull) {
   expect_child_result(result, failed_with("Disk full", write_call_line()) + "; length 0");
 }
 
+// In a folder without the game's file, a full disk at the first write: the file the editor created
+// for it is gone again, so that no empty file is left to read as the game's.
+TEST(PatchSetting, FullFileSystemLeavesNoCreatedFileBehind) {
+  TempDir dir(true);
+  fs::create_directory(dir / "small");
+  const ChildResult result = in_child([&] {
+    enter_small_tmpfs(dir / "small", "size=64k");
+    fill_file_system();
+    return run_patches({{editor::field::track, 3}}) + "; " + file_length("zorbl.cfg");
+  });
+  expect_child_result(result, failed_with("Disk full", write_call_line()) + "; no file");
+}
+
 TEST(PatchSetting, NoRoomForAnotherEntryIsTooManyFiles) {
   TempDir dir(true);
   fs::create_directory(dir / "small");

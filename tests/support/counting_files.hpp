@@ -22,7 +22,8 @@ class CountingFiles final : public console::FileHost {
     }
     return result;
   }
-  console::FileRefusal create(const std::string& name) override { return files_.create(name); }
+  CreateResult create(const std::string& name) override { return files_.create(name); }
+  console::FileRefusal remove(const std::string& name) override { return files_.remove(name); }
   console::FileRefusal seek(Handle handle, std::int64_t offset) override {
     return files_.seek(handle, offset);
   }

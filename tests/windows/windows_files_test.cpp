@@ -62,7 +62,7 @@ TEST(WindowsFiles, AByteWrittenAtItsPositionChangesNothingElse) {
 TEST(WindowsFiles, AWritePastTheEndGrowsTheFileWithZeros) {
   TempDir dir;
   host::WindowsFiles files;
-  ASSERT_EQ(files.create(in(dir, "zorbl.cfg")), FileRefusal::none);
+  ASSERT_EQ(files.create(in(dir, "zorbl.cfg")).refusal, FileRefusal::none);
   EXPECT_EQ(dir.read_file("zorbl.cfg"), "");
   const auto opened = files.open_existing(in(dir, "zorbl.cfg"), FileHost::Access::read_write);
   ASSERT_EQ(opened.refusal, FileRefusal::none);
@@ -70,6 +70,21 @@ TEST(WindowsFiles, AWritePastTheEndGrowsTheFileWithZeros) {
   EXPECT_EQ(files.write(opened.handle, "\x03").written, 1U);
   files.close(opened.handle);
   EXPECT_EQ(dir.read_file("zorbl.cfg"), std::string(2174, '\0') + "\x03");
+}
+
+// The create says whether it made the file, so that only a file it made is removed after a failed
+// write; the removal takes it away.
+TEST(WindowsFiles, CreateSaysWhetherItMadeTheFileAndRemoveTakesItAway) {
+  TempDir dir;
+  host::WindowsFiles files;
+  const auto made = files.create(in(dir, "zorbl.cfg"));
+  EXPECT_EQ(made.refusal, FileRefusal::none);
+  EXPECT_TRUE(made.created);
+  const auto again = files.create(in(dir, "zorbl.cfg"));
+  EXPECT_EQ(again.refusal, FileRefusal::none);
+  EXPECT_FALSE(again.created) << "it was there";
+  EXPECT_EQ(files.remove(in(dir, "zorbl.cfg")), FileRefusal::none);
+  EXPECT_TRUE(dir.entries().empty());
 }
 
 TEST(WindowsFiles, ReadsAtTheFilePointer) {
@@ -95,7 +110,8 @@ TEST(WindowsFiles, TheGamesFileInCapitalsIsTheFile) {
   files.write(opened.handle, "y");
   files.close(opened.handle);
   EXPECT_EQ(dir.read_file("ZORBL.CFG"), "y" + std::string(9, 'x'));
-  EXPECT_EQ(files.create(in(dir, "zorbl.cfg")), FileRefusal::none) << "an entry in other case is there";
+  EXPECT_EQ(files.create(in(dir, "zorbl.cfg")).refusal, FileRefusal::none)
+      << "an entry in other case is there";
   EXPECT_EQ(dir.entries(), std::vector<std::string>{"ZORBL.CFG"});
 }
 
@@ -159,7 +175,7 @@ TEST(WindowsFiles, RefusalsOfEachCause) {
   }
   // Creation comes last, so that the opens above found the names missing.
   for (const RefusalCase& c : cases) {
-    EXPECT_EQ(files.create(c.name), c.create) << c.name;
+    EXPECT_EQ(files.create(c.name).refusal, c.create) << c.name;
   }
   // The device names opened the devices, never files of those names.
   EXPECT_EQ(dir.entries(), (std::vector<std::string>{"missing.cfg", "sub"}));

@@ -72,6 +72,12 @@ class FolderFiles {
     });
   }
 
+  // A file the program created and could not write is taken away again.
+  async remove(name) {
+    await this.ensureAccess();
+    await this.folder.removeEntry(name);
+  }
+
   async read(file, position, most) {
     return await withFileLock(file, async () => {
       const contents = await file.getFile();
@@ -110,6 +116,9 @@ class MemoryFile {
   // The copy is the game's file, whatever name the browser gave it (a download may be renamed).
   async find() { return this; }
   async names() { return [this.name]; }
+
+  // The copy is the player's, never one the program made: it stays.
+  async remove() {}
 
   async write(file, position, bytes) {
     const end = position + bytes.length;
@@ -427,6 +436,15 @@ class Page {
   }
 
   closeFile(handle) { this.open.delete(handle); }
+
+  async removeFile(name) {
+    try {
+      await this.files.remove(name);
+      return 0;
+    } catch (error) {
+      return this.fail(error);
+    }
+  }
 
   // The game's files: chosen by the player, or handed over by a test.
   useFiles(files) {

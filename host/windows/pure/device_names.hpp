@@ -9,8 +9,9 @@ namespace host {
 
 // Whether `name` (a path with '/' or '\' between its parts) names a device: its last part, without
 // its extension and without the blanks and the colon that Windows ignores behind a device name, is
-// CON, PRN, AUX, NUL, COM1 to COM9, LPT1 to LPT9, CONIN$ or CONOUT$ in any letter case; or the whole
-// name is in the device namespace (\\.\ or \\?\ followed by such a device, or any \\.\ name).
+// CON, PRN, AUX, NUL, COM1 to COM9, LPT1 to LPT9, CONIN$ or CONOUT$ in any letter case (separators
+// behind it do not count); or the whole name is in the device namespace: \\.\ followed by anything
+// but a path on a drive, a share or a volume (\\.\C:\games is a folder, \\.\C: the volume).
 bool names_windows_device(std::string_view name);
 
 }  // namespace host

@@ -37,6 +37,14 @@ const NameCase name_cases[] = {
     {"\\\\.\\COM1", true},
     {"\\\\.\\PhysicalDrive0", true},
     {"\\\\?\\C:\\games\\nul", true},
+    // Through the device namespace, a device is one: the volume itself, a pipe, a port.
+    {"\\\\.\\C:", true},
+    {"\\\\.\\pipe\\zorbl", true},
+    {"\\\\.\\COM10", true},
+    {"\\\\.\\C:\\games\\nul", true},
+    {"\\\\.\\UNC\\server\\share\\con.txt", true},
+    {"lpt1\\", true},
+    {"NUL\\\\", true},
     {"zorbl.cfg", false},
     {"ZORBL.CFG", false},
     {"COM0", false},
@@ -49,6 +57,13 @@ const NameCase name_cases[] = {
     {"C:\\games\\zorbl.cfg", false},
     {"\\\\?\\C:\\games\\zorbl.cfg", false},
     {"\\\\server\\share\\zorbl.cfg", false},
+    // A folder's path through the device namespace is a folder, as through \\?\.
+    {"\\\\.\\C:\\games\\zorb", false},
+    {"\\\\.\\c:/games/zorb", false},
+    {"\\\\.\\C:\\", false},
+    {"\\\\.\\UNC\\server\\share\\zorb", false},
+    {"\\\\.\\Volume{0b1c2d3e-0000-0000-0000-100000000000}\\games", false},
+    {"C:\\games\\", false},
     {"", false},
 };
 

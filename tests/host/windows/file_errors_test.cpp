@@ -72,7 +72,8 @@ class RefusingFiles final : public console::FileHost {
     if (open_refusal_ != FileRefusal::none) return {-1, open_refusal_};
     return {7, FileRefusal::none};
   }
-  FileRefusal create(const std::string&) override { return FileRefusal::none; }
+  CreateResult create(const std::string&) override { return {FileRefusal::none, true}; }
+  FileRefusal remove(const std::string&) override { return FileRefusal::none; }
   FileRefusal seek(Handle, std::int64_t) override { return FileRefusal::none; }
   WriteResult write(Handle, std::string_view bytes) override {
     if (write_refusal_ != FileRefusal::none) return {0, write_refusal_};
