@@ -45,6 +45,7 @@ TEST(GameDirectory, TheGameFileWithoutAFolderIsTheCurrentDirectory) {
   EXPECT_EQ(game.directory, ".");
 }
 
+// (On Windows another file is refused in words of its own, below.)
 TEST(GameDirectory, AnyOtherFileOrADirectoryNamedAsTheGameFileIsItself) {
   const TempDir where;
   where.write_file("notes.txt", "");
@@ -52,7 +53,8 @@ TEST(GameDirectory, AnyOtherFileOrADirectoryNamedAsTheGameFileIsItself) {
   fs::create_directory(where / "sub");
   fs::create_directory(where / "sub" / "zorbl.cfg");
   for (const std::string name : {"notes.txt", "zorbl.cfg.bak", "sub/zorbl.cfg", "zorbl.cfg"}) {
-    const app::GameDirectory game = app::game_directory_of(path_in(where, name));
+    const app::GameDirectory game =
+        app::game_directory_of(path_in(where, name), host::CommandLineConventions::posix);
     EXPECT_EQ(game.directory, path_in(where, name));
     EXPECT_EQ(game.fault, "");
   }
@@ -89,8 +91,7 @@ TEST(GameDirectory, OnWindowsASlashWordThatIsNoFolderIsAFaultOfTheCommandLine) {
     const app::GameDirectory game = app::game_directory_of(word, CommandLineConventions::windows);
     EXPECT_TRUE(game.usage) << word;
     EXPECT_EQ(game.fault, "unknown option '" + word + "', nor a folder; try 'zorbl-edit /?' or --help");
-    try 'zorbl-edit /?' or 'zorbl-edit --help' ");
-        const app::GameDirectory posix = app::game_directory_of(word, CommandLineConventions::posix);
+    const app::GameDirectory posix = app::game_directory_of(word, CommandLineConventions::posix);
     EXPECT_EQ(posix.fault, "") << word;
     EXPECT_EQ(posix.directory, word);
   }

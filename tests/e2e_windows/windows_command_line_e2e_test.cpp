@@ -357,8 +357,7 @@ TEST_F(WindowsCommandLine, SlashWordsAndOtherFilesAreRefusedInTheirOwnWords) {
     EXPECT_EQ(run.status, 2) << word;
     EXPECT_EQ(without_carriage_returns(run.errors),
               "zorbl-edit: unknown option '" + word + "', nor a folder; try 'zorbl-edit /?' or --help\n");
-    try 'zorbl-edit /?' or\n 'zorbl-edit --help'\n ");
-        EXPECT_EQ(run.output, "");
+    EXPECT_EQ(run.output, "");
   }
   where.write_file("notes.txt", "track 3\n");
   const std::string dropped = windows_path(where / "notes.txt");
