@@ -69,6 +69,16 @@ TEST_F(WindowsCommandLine, SetAndShowReachTheFileOfADirectoryNamedOutsideTheCode
       << "nothing made beside the game's folder";
 }
 
+// cmd's `set R=bonus & zorbl-edit --set race=%R%` gives the name with a blank behind it: the blanks
+// around a choice's name are not part of it.
+TEST_F(WindowsCommandLine, BlanksAroundAChoicesNameAreNotPartOfIt) {
+  const ProgramRun set = run_exe(where, {"--set", "race=bonus ", "league= gold", "track=2 ", game_folder});
+  EXPECT_EQ(set.status, 0) << set.errors;
+  EXPECT_EQ(byte_at(editor::field::race_type), 3);
+  EXPECT_EQ(byte_at(editor::field::league), 3);
+  EXPECT_EQ(byte_at(editor::field::track), 2);
+}
+
 // A POSIX shell on Windows keeps the carriage return of each CR LF line of --show in the arguments
 // that `--set $(zorbl-edit --show)` gives: each is taken as its line's end.
 TEST_F(WindowsCommandLine, ShownLinesWithTheirCarriageReturnsAreTakenBack) {
@@ -363,9 +373,10 @@ TEST_F(WindowsCommandLine, SlashWordsAndOtherFilesAreRefusedInTheirOwnWords) {
   const std::string dropped = windows_path(where / "notes.txt");
   const ProgramRun run = run_exe(where, {dropped});
   EXPECT_EQ(run.status, 1);
-  EXPECT_NE(without_carriage_returns(run.errors).find("' is not a folder, nor the game's zorbl.cfg\n"),
-            std::string::npos)
-      << run.errors;
+  // The message breaks at a blank where the path makes it longer than 79 columns.
+  std::string message = without_carriage_returns(run.errors);
+  for (std::size_t at; (at = message.find("\n  ")) != std::string::npos;) message.replace(at, 3, " ");
+  EXPECT_EQ(message, "zorbl-edit: '" + dropped + "' is not a folder, nor the game's zorbl.cfg\n");
   EXPECT_EQ(where.read_file("notes.txt"), "track 3\n");
 }
 
