@@ -1,6 +1,6 @@
 #include "host/stream_text.hpp"
 
-#include "host/pc/cp437.hpp"
+#include "host/pc/pc_keyboard.hpp"
 #include "host/terminal/utf8.hpp"
 
 namespace host {
@@ -11,11 +11,6 @@ using console::Keystroke;
 
 constexpr std::string_view utf8_mark = "\xEF\xBB\xBF";
 constexpr std::string_view utf16le_mark = "\xFF\xFE";
-
-Keystroke keystroke_of(char32_t character) {
-  if (auto byte = cp437_from_unicode(character)) return Keystroke::character(*byte);
-  return Keystroke::without_form();
-}
 
 bool begins(std::string_view bytes, std::string_view mark) {
   return bytes.substr(0, mark.size()) == mark.substr(0, bytes.size());
@@ -50,8 +45,9 @@ void StreamText::decode(std::vector<Keystroke>& keys, bool at_end) {
       while (!rest.empty()) {
         const Utf8Character character = read_utf8(rest);
         if (character.kind == Utf8Character::Kind::partial && !at_end) break;
-        keys.push_back(character.kind == Utf8Character::Kind::complete ? keystroke_of(character.code_point)
-                                                                       : Keystroke::without_form());
+        keys.push_back(character.kind == Utf8Character::Kind::complete
+                           ? keystroke_of_character(character.code_point)
+                           : Keystroke::without_form());
         rest.remove_prefix(character.kind == Utf8Character::Kind::partial ? rest.size() : character.length);
       }
       break;
@@ -64,7 +60,8 @@ void StreamText::decode(std::vector<Keystroke>& keys, bool at_end) {
           const char16_t high = high_surrogate_;
           high_surrogate_ = 0;
           if (unit >= 0xDC00 && unit <= 0xDFFF) {
-            keys.push_back(keystroke_of(0x10000 + ((char32_t{high} - 0xD800) << 10) + (unit - 0xDC00)));
+            keys.push_back(
+                keystroke_of_character(0x10000 + ((char32_t{high} - 0xD800) << 10) + (unit - 0xDC00)));
             continue;
           }
           // A first half without its second is no character.
@@ -75,7 +72,7 @@ void StreamText::decode(std::vector<Keystroke>& keys, bool at_end) {
         } else if (unit >= 0xDC00 && unit <= 0xDFFF) {
           keys.push_back(Keystroke::without_form());
         } else {
-          keys.push_back(keystroke_of(unit));
+          keys.push_back(keystroke_of_character(unit));
         }
       }
       if (at_end && (high_surrogate_ != 0 || !rest.empty())) {
