@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "host/command_line_conventions.hpp"
+#include "host/process_services.hpp"
 
 namespace app {
 
