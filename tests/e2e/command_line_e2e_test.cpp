@@ -387,7 +387,7 @@ namespace {
 // (Windows PowerShell 5's `'217' > keys.txt` writes UTF-16LE with one; some editors save UTF-8 with
 // one). "217" and Enter set the hog count to 17, as from `printf '217\r'`.
 TEST(KeysFromAFile, AreItsBytesOrTheCharactersAMarkSaysItHolds) {
-  if (!std::filesystem::exists("/bin/sh")) GTEST_SKIP() << "no /bin/sh here";
+  if (!std::filesystem::exists("/bin/sh")) ZORBL_SKIP_LACKING("/bin/sh");
   auto utf16le = [](std::string_view text) {
     std::string bytes = "\xFF\xFE";
     for (const char c : text) bytes += std::string{c, '\0'};
@@ -423,7 +423,7 @@ TEST(KeysFromAFile, AreItsBytesOrTheCharactersAMarkSaysItHolds) {
 // "Disk full", status 1, and a game file that --set created is removed again, so that --show then
 // finds none rather than reading an empty one; a file that was there keeps every byte.
 TEST(CommandLineFullDisk, SetLeavesNoCreatedFileAndKeepsAFileThatWasThere) {
-  if (!std::filesystem::exists("/bin/sh")) GTEST_SKIP() << "no /bin/sh here";
+  if (!std::filesystem::exists("/bin/sh")) ZORBL_SKIP_LACKING("/bin/sh");
   for (const std::optional<std::string>& start :
        {std::optional<std::string>{}, std::optional<std::string>{""}, std::optional<std::string>{"abc"}}) {
     SCOPED_TRACE(start ? "a file of " + std::to_string(start->size()) + " bytes" : "no file");
