@@ -126,17 +126,22 @@ class Browser:
         actions.perform()
 
     def wait_for(self, condition, what, timeout=20):
-        deadline = time.monotonic() + timeout
-        while True:
-            value = condition()
-            if value:
-                return value
-            if time.monotonic() > deadline:
-                raise AssertionError(f"timed out waiting for {what}")
-            time.sleep(0.02)
+        return wait_for(condition, what, timeout)
 
     def console_log(self):
         return self.driver.get_log("browser")
 
 
-__all__ = ["Site", "Browser", "Keys", "chromium_arguments", "find_program", "SOURCE_DIR"]
+def wait_for(condition, what, timeout=20):
+    """The first true value of condition(), asked every 20 ms; a failure after timeout seconds."""
+    deadline = time.monotonic() + timeout
+    while True:
+        value = condition()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise AssertionError(f"timed out waiting for {what}")
+        time.sleep(0.02)
+
+
+__all__ = ["Site", "Browser", "Keys", "chromium_arguments", "find_program", "wait_for", "SOURCE_DIR"]
