@@ -183,8 +183,9 @@ windows-package: windows
 # the cross build $(1), built and run there (test-windows-units, test-aarch64-units); then the
 # native end-to-end tests, built in build/ and run on its program on a pseudo-terminal: $(2) the
 # setting that names the cross build to them, passed in the environment and never kept in build/'s
-# cache (build/ is configured without it at the end), $(3) their target and label, $(4) more of
-# ctest's arguments.
+# cache (build/ is configured without it at the end), $(3) their label, $(4) the program that they
+# run (the ARM64 run's is the native e2e_tests, which takes the programs it starts from the
+# environment), $(5) more of ctest's arguments.
 define cross_unit_tests
 	cmake -S . -B $(1) $(DEVELOPER_OPTIONS)
 	cmake --build $(1) -j $(JOBS)
@@ -192,8 +193,8 @@ define cross_unit_tests
 endef
 define cross_e2e_tests
 	$(2)=$(abspath $(1)) cmake -S . -B $(BUILD) -DZORBL_TESTS=ON $(DEVELOPER_OPTIONS)
-	$(2)=$(abspath $(1)) cmake --build $(BUILD) -j $(JOBS) --target e2e_$(3)_tests
-	$(2)=$(abspath $(1)) $(CTEST) --test-dir $(BUILD) -L $(3) $(4)
+	$(2)=$(abspath $(1)) cmake --build $(BUILD) -j $(JOBS) --target $(4)
+	$(2)=$(abspath $(1)) $(CTEST) --test-dir $(BUILD) -L $(3) $(5)
 	cmake -S . -B $(BUILD) $(DEVELOPER_OPTIONS) >/dev/null
 endef
 
@@ -204,7 +205,7 @@ test-windows-units: windows-package
 	$(call cross_unit_tests,$(WINDOWS_BUILD))
 
 test-windows: test-windows-units $(BUILD)/build.ninja
-	$(call cross_e2e_tests,$(WINDOWS_BUILD),ZORBL_WINDOWS_BUILD,windows)
+	$(call cross_e2e_tests,$(WINDOWS_BUILD),ZORBL_WINDOWS_BUILD,windows,e2e_windows_tests)
 
 # The ARM64 program, cross-built with g++-aarch64-linux-gnu: build-aarch64/zorbl-edit.
 aarch64-deps:
@@ -224,7 +225,7 @@ test-aarch64-units: aarch64
 	$(call cross_unit_tests,$(AARCH64_BUILD))
 
 test-aarch64: test-aarch64-units $(BUILD)/build.ninja
-	$(call cross_e2e_tests,$(AARCH64_BUILD),ZORBL_AARCH64_BUILD,aarch64,-E 'EndingSignalDuringAnEdit.*/RTMIN')
+	$(call cross_e2e_tests,$(AARCH64_BUILD),ZORBL_AARCH64_BUILD,aarch64,e2e_tests,-E 'EndingSignalDuringAnEdit.*/RTMIN')
 
 # The web page, built with emscripten: build-web/site/ (index.html, the program as WebAssembly, the
 # page's scripts, its cell painter among them, and its style).

@@ -20,6 +20,7 @@
 #include "editor/config_file.hpp"
 #include "tests/support/program_run.hpp"
 #include "tests/support/skips.hpp"
+#include "tests/support/started_programs.hpp"
 #include "tests/support/temp_dir.hpp"
 
 namespace {
@@ -132,7 +133,8 @@ TEST_P(CommandLine, GivesItsStatusOutputAndFile) {
     options.arguments.push_back(in_game ? game_dir.path().string() + argument.substr(game.size()) : argument);
   }
   options.working_directory = names_game ? elsewhere.path() : game_dir.path();
-  const testing_support::ProgramRun run = testing_support::run_program(ZORBL_EDIT_BINARY, options);
+  const testing_support::ProgramRun run =
+      testing_support::run_program(testing_support::edit_program(), options);
 
   std::string errors = c.errors;
   if (const auto at = errors.find(game); at != std::string::npos)
@@ -411,7 +413,7 @@ TEST(KeysFromAFile, AreItsBytesOrTheCharactersAMarkSaysItHolds) {
     testing_support::ProgramOptions options;
     options.arguments = {"-c", "exec \"$PROGRAM\" < keys.txt"};
     options.working_directory = dir.path();
-    options.environment = {{"PROGRAM", ZORBL_EDIT_BINARY}};
+    options.environment = {{"PROGRAM", testing_support::edit_program()}};
     const testing_support::ProgramRun run = testing_support::run_program("/bin/sh", options);
     ASSERT_FALSE(run.timed_out);
     EXPECT_EQ(run.status, 0) << run.errors;
@@ -432,7 +434,7 @@ TEST(CommandLineFullDisk, SetLeavesNoCreatedFileAndKeepsAFileThatWasThere) {
     testing_support::ProgramOptions options;
     options.arguments = {"-c", "ulimit -f 1 && exec \"$PROGRAM\" --set hogs=7"};
     options.working_directory = dir.path();
-    options.environment = {{"PROGRAM", ZORBL_EDIT_BINARY}};
+    options.environment = {{"PROGRAM", testing_support::edit_program()}};
     const testing_support::ProgramRun set = testing_support::run_program("/bin/sh", options);
     ASSERT_FALSE(set.timed_out);
     EXPECT_EQ(set.status, 1);
@@ -460,7 +462,7 @@ TEST(CommandLineOutput, AFailedWriteIsAFailure) {
     testing_support::ProgramOptions options;
     options.arguments = {"-c", std::string("exec \"$PROGRAM\" ") + arguments + " > /dev/full"};
     options.working_directory = dir.path();
-    options.environment = {{"PROGRAM", ZORBL_EDIT_BINARY}};
+    options.environment = {{"PROGRAM", testing_support::edit_program()}};
     const testing_support::ProgramRun run = testing_support::run_program("/bin/sh", options);
     ASSERT_FALSE(run.timed_out);
     EXPECT_EQ(run.status, 1) << arguments;
@@ -502,7 +504,8 @@ TEST_P(CommandLineLostOutput, IsNoSuccess) {
     options.working_directory = dir.path();
     options.output = lost.output;
     options.sigpipe_ignored = lost.sigpipe_ignored;
-    const testing_support::ProgramRun run = testing_support::run_program(ZORBL_EDIT_BINARY, options);
+    const testing_support::ProgramRun run =
+        testing_support::run_program(testing_support::edit_program(), options);
     ASSERT_FALSE(run.timed_out);
     EXPECT_EQ(run.status, lost.status) << argument;
     EXPECT_EQ(run.signal, lost.signal) << argument;
@@ -531,7 +534,8 @@ TEST(CommandLineLostOutput, SetNeedsNoOutput) {
   options.arguments = {"--set", "hogs=17"};
   options.working_directory = dir.path();
   options.output = Output::closed;
-  const testing_support::ProgramRun run = testing_support::run_program(ZORBL_EDIT_BINARY, options);
+  const testing_support::ProgramRun run =
+      testing_support::run_program(testing_support::edit_program(), options);
   EXPECT_EQ(run.status, 0) << run.errors;
   EXPECT_EQ(run.errors, "");
   EXPECT_EQ(static_cast<unsigned char>(dir.read_file("zorbl.cfg").at(editor::field::hog_count - 1)), 17);
@@ -564,7 +568,8 @@ TEST_P(MessagesUnderALocale, EscapeWhatTheTerminalCouldMisread) {
   options.arguments = {c.directory};
   options.working_directory = dir.path();
   options.environment = {{"LC_ALL", c.locale}, {"LC_CTYPE", ""}, {"LANG", ""}};
-  const testing_support::ProgramRun run = testing_support::run_program(ZORBL_EDIT_BINARY, options);
+  const testing_support::ProgramRun run =
+      testing_support::run_program(testing_support::edit_program(), options);
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.errors, app::fit_to_width("zorbl-edit: cannot enter the directory " + c.shown +
                                           ": No such file or directory\n"));

@@ -9,6 +9,7 @@
 #include <regex>
 #include <string>
 
+#include "tests/e2e/crashing_program.hpp"
 #include "tests/e2e/hog_prompt.hpp"
 #include "tests/e2e/menu_screen.hpp"
 
@@ -50,7 +51,7 @@ class CursorGivenBack : public ::testing::TestWithParam<End> {
 TEST_P(CursorGivenBack, AsTheTerminalAnsweredAtEveryEnd) {
   PtyOptions options = game.options();
   if (GetParam() == End::crash) {
-    options.program = ZORBL_CRASHING_PROGRAM;
+    options.program = crashing_program();
     options.arguments = {"segv"};
   }
   PtySession session(options);

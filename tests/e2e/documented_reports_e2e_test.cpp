@@ -12,6 +12,7 @@
 
 #include "tests/support/file_contents.hpp"
 #include "tests/support/program_run.hpp"
+#include "tests/support/started_programs.hpp"
 #include "tests/support/temp_dir.hpp"
 
 namespace {
@@ -36,7 +37,7 @@ std::string printed_report(const DocumentedReport& report) {
   TempDir game;
   game.write_file("zorbl.cfg", testing_support::sample_config());
   testing_support::ProgramOptions options;
-  options.arguments = {"-c", report.run, ZORBL_EDIT_BINARY};
+  options.arguments = {"-c", report.run, testing_support::edit_program()};
   options.working_directory = game.path();
   const testing_support::ProgramRun run = testing_support::run_program("/bin/sh", options);
   EXPECT_EQ(run.status, 1) << run.errors;

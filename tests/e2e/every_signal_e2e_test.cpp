@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tests/e2e/hog_prompt.hpp"
+#include "tests/support/started_programs.hpp"
 
 namespace e2e {
 namespace {
@@ -155,7 +156,7 @@ TEST_F(EverySignal, AWritePastTheFileSizeLimitIsDiskFullNotAnEndBySignal) {
   PtyOptions options = game.options();
   // 1 block of 512 bytes: the hog count's byte, at 2243, lies beyond.
   options.program = "/bin/sh";
-  options.arguments = {"-c", "ulimit -f 1 && exec \"$0\"", ZORBL_EDIT_BINARY};
+  options.arguments = {"-c", "ulimit -f 1 && exec \"$0\"", testing_support::edit_program()};
   PtySession session(options);
   ASSERT_TRUE(wait_for_menu(session));
   ASSERT_TRUE(open_hog_prompt_from_menu(session));

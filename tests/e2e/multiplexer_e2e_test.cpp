@@ -18,6 +18,7 @@
 
 #include "tests/e2e/menu_screen.hpp"
 #include "tests/support/file_contents.hpp"
+#include "tests/support/started_programs.hpp"
 #include "tests/support/temp_dir.hpp"
 
 namespace e2e {
@@ -218,12 +219,13 @@ PtyOptions options_inside(const Multiplexer& m, const GameDirectory& game, const
     options.environment["TMUX_TMPDIR"] = sockets.directory.path().string();
     // tmux runs the program through a shell: an ordinary user such as nobody may have none.
     options.environment["SHELL"] = "/bin/sh";
-    options.arguments = {"-L", session_name(), "-f", setup.string(), "new-session",    "-s", session_name(),
-                         "-x", "80",           "-y", "25",           ZORBL_EDIT_BINARY};
+    options.arguments = {"-L",          session_name(), "-f",           setup.string(),
+                         "new-session", "-s",           session_name(), "-x",
+                         "80",          "-y",           "25",           testing_support::edit_program()};
   } else {
     options.program = "/usr/bin/screen";
     options.environment["SCREENDIR"] = sockets.directory.path().string();
-    options.arguments = {"-c", setup.string(), "-S", session_name(), ZORBL_EDIT_BINARY};
+    options.arguments = {"-c", setup.string(), "-S", session_name(), testing_support::edit_program()};
   }
   return options;
 }

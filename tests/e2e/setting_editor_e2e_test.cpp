@@ -14,6 +14,7 @@
 #include "editor/config_file.hpp"
 #include "tests/e2e/menu_screen.hpp"
 #include "tests/support/byte_patch.hpp"
+#include "tests/support/started_programs.hpp"
 #include "tests/support/temp_dir.hpp"
 
 namespace {
@@ -42,7 +43,7 @@ ScriptRun run_script(const std::filesystem::path& directory, const std::string& 
     ::close(to_child[1]);
     ::close(from_child[0]);
     ::close(from_child[1]);
-    ::execl(ZORBL_EDIT_BINARY, "zorbl-edit", static_cast<char*>(nullptr));
+    ::execl(testing_support::edit_program(), "zorbl-edit", static_cast<char*>(nullptr));
     ::_exit(127);
   }
   ::close(to_child[0]);

@@ -7,6 +7,7 @@
 #include <csignal>
 #include <regex>
 
+#include "tests/e2e/crashing_program.hpp"
 #include "tests/e2e/menu_screen.hpp"
 
 namespace e2e {
@@ -307,7 +308,7 @@ class CrashSignal : public TerminalSurvival, public ::testing::WithParamInterfac
 
 TEST_P(CrashSignal, GivesTheTerminalBackAndEndsByTheSignal) {
   PtyOptions options = game.options();
-  options.program = ZORBL_CRASHING_PROGRAM;
+  options.program = crashing_program();
   options.arguments = {GetParam().how};
   PtySession session(options);
   ASSERT_TRUE(session.wait_for_text(1, 1, "Any key crashes the program"));

@@ -14,6 +14,7 @@
 #include "tests/support/byte_patch.hpp"
 #include "tests/support/child_process.hpp"
 #include "tests/support/skips.hpp"
+#include "tests/support/started_programs.hpp"
 #include "tests/support/unprivileged.hpp"
 
 namespace e2e {
@@ -41,7 +42,7 @@ TEST(UnlistableDirectory, TheFileInCapitalsIsEditedAndNoOtherAppears) {
   const std::string directory = game.directory.path().string();
   const auto check = testing_support::in_child([&] {
     if (!testing_support::become_unprivileged()) throw testing_support::Unavailable{"cannot change the user"};
-    if (::access(ZORBL_EDIT_BINARY, X_OK) != 0) return std::string("out of reach");
+    if (::access(testing_support::edit_program(), X_OK) != 0) return std::string("out of reach");
     const int listing = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (listing >= 0) {
       ::close(listing);

@@ -2,12 +2,14 @@
 
 #include <utility>
 
+#include "tests/support/started_programs.hpp"
+
 namespace testing_support {
 
 namespace {
 
 PtyOptions with_program(PtyOptions options) {
-  if (options.program.empty()) options.program = ZORBL_EDIT_BINARY;
+  if (options.program.empty()) options.program = edit_program();
   return options;
 }
 
