@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <span>
 
 namespace host {
 
@@ -190,6 +191,60 @@ constexpr std::array<SequenceEntry, sequence_entry_count> sorted_sequences = [] 
   return sorted;
 }();
 
+// How many of the sorted sequences differ from the one before: each sequence once.
+constexpr std::size_t unique_sequence_count = [] {
+  std::size_t count = 0;
+  for (std::size_t at = 0; at < sorted_sequences.size(); ++at)
+    count += at == 0 || sorted_sequences[at].bytes.view() != sorted_sequences[at - 1].bytes.view();
+  return count;
+}();
+
+// The sequences in the order of their bytes, each once: where two forms have the same bytes, the
+// first listed counts.
+constexpr std::array<SequenceEntry, unique_sequence_count> sequences = [] {
+  std::array<SequenceEntry, unique_sequence_count> unique{};
+  std::size_t next = 0;
+  for (std::size_t at = 0; at < sorted_sequences.size(); ++at) {
+    if (at == 0 || sorted_sequences[at].bytes.view() != sorted_sequences[at - 1].bytes.view())
+      unique[next++] = sorted_sequences[at];
+  }
+  return unique;
+}();
+
+// No short form begins a sequence's bytes, nor the other way round, so that looking up the two
+// tables side by side finds what one merged table would: every sequence is longer than two bytes and
+// begins with Escape and `[`, `O` or Escape, which no short form does.
+constexpr bool sequences_apart_from_short_forms = [] {
+  for (const SequenceEntry& sequence : sequences) {
+    const std::string_view bytes = sequence.bytes.view();
+    if (bytes.size() <= 2 || bytes[0] != '\x1b' || (bytes[1] != '[' && bytes[1] != 'O' && bytes[1] != '\x1b'))
+      return false;
+  }
+  return true;
+}();
+static_assert(sequences_apart_from_short_forms);
+
+// The length of the longest sequence.
+constexpr std::size_t longest_sequence = [] {
+  std::size_t longest = 0;
+  for (const SequenceEntry& sequence : sequences) longest = std::max(longest, sequence.bytes.view().size());
+  return longest;
+}();
+
+// What one sorted table says of the bytes: whether it holds them, and whether it holds an entry that
+// they begin and that is longer.
+template <typename Table, typename BytesOf>
+std::pair<bool, bool> exact_and_longer(const Table& table, BytesOf bytes_of, std::string_view bytes) {
+  auto at = std::lower_bound(table.begin(), table.end(), bytes,
+                             [&](const auto& entry, std::string_view key) { return bytes_of(entry) < key; });
+  const bool exact = at != table.end() && bytes_of(*at) == bytes;
+  if (exact) ++at;
+  return {exact, at != table.end() && bytes_of(*at).starts_with(bytes)};
+}
+
+constexpr auto sequence_bytes = [](const SequenceEntry& entry) { return entry.bytes.view(); };
+constexpr auto short_form_bytes = [](const KeyTable::ShortForm& entry) { return entry.view(); };
+
 }  // namespace
 
 bool usable_erase_character(std::uint8_t erase_character) {
@@ -226,71 +281,86 @@ console::Keystroke alt_with_byte(std::uint8_t byte, std::uint8_t erase_character
 }
 
 KeyTable::KeyTable(std::uint8_t erase_character) {
-  // What depends on the terminal's erase character is listed here, before the sequences, and so
-  // takes precedence over them where the bytes are the same.
-  std::vector<KeyEntry> listed;
-  listed.reserve(4 + 0x80);
-  auto add = [&listed](std::string bytes, console::Keystroke key) {
-    listed.push_back(KeyEntry{std::move(bytes), key});
+  // What depends on the terminal's erase character is listed in the order of its precedence: where
+  // two forms have the same bytes, the first listed counts.
+  std::size_t listed = 0;
+  auto add = [this, &listed](std::string_view bytes, console::Keystroke key) {
+    ShortForm& form = short_forms_[listed++];
+    form.size = static_cast<std::uint8_t>(bytes.size());
+    for (std::size_t at = 0; at < bytes.size(); ++at) form.bytes[at] = bytes[at];
+    form.key = key;
   };
 
   // Single bytes that need a rule; every other byte below 128 is the character of its code.
   // The erase character comes from termios rather than terminfo: the terminfo backspace entry is
   // unreliable, and the terminal's own setting says what its Backspace key sends.
-  if (usable_erase_character(erase_character))
-    add(std::string(1, static_cast<char>(erase_character)), Keystroke::character(8));
+  const char erase = static_cast<char>(erase_character);
+  if (usable_erase_character(erase_character)) add(std::string_view(&erase, 1), Keystroke::character(8));
   // Ctrl-2 and Ctrl-Space: the PC's Ctrl-2.
-  add(std::string(1, '\0'), Keystroke::extended(console::scan::ctrl_2));
+  add(std::string_view("\0", 1), Keystroke::extended(console::scan::ctrl_2));
   // Backspace where it sends ^H, and Ctrl-H.
-  add(std::string(1, '\x08'), Keystroke::character(8));
+  add("\x08", Keystroke::character(8));
   // When not the erase character: the PC's Ctrl-Backspace.
-  add(std::string(1, '\x7F'), Keystroke::character(127));
+  add("\x7F", Keystroke::character(127));
 
   // Escape and a byte: Alt with a key. Escape with [, O, P or ] begins a sequence, and so does a
   // second Escape (rxvt's Alt with a cursor key); the decoder decides them by their ends.
   for (int byte = 0; byte < 0x80; ++byte) {
     if (byte == '[' || byte == 'O' || byte == 'P' || byte == ']' || byte == 0x1B) continue;
-    add(std::string{'\x1b', static_cast<char>(byte)},
-        alt_with_byte(static_cast<std::uint8_t>(byte), erase_character));
+    const char pair[2] = {'\x1b', static_cast<char>(byte)};
+    add(std::string_view(pair, 2), alt_with_byte(static_cast<std::uint8_t>(byte), erase_character));
   }
-  std::stable_sort(listed.begin(), listed.end(),
-                   [](const KeyEntry& a, const KeyEntry& b) { return a.bytes < b.bytes; });
+  // Sorted by bytes, the first listed of equal ones first, then each once. Escape and a byte come in
+  // the order of their bytes already and only the single bytes move, so a sort by insertion, which
+  // keeps equal ones in their order, takes a step or two for each.
+  const auto end = short_forms_.begin() + static_cast<std::ptrdiff_t>(listed);
+  for (auto next = short_forms_.begin() + 1; next < end; ++next) {
+    for (auto at = next; at != short_forms_.begin() && at->view() < (at - 1)->view(); --at)
+      std::iter_swap(at, at - 1);
+  }
+  const auto unique_end = std::unique(
+      short_forms_.begin(), end, [](const ShortForm& a, const ShortForm& b) { return a.view() == b.view(); });
+  short_form_count_ = static_cast<std::size_t>(unique_end - short_forms_.begin());
 
-  // Both lists merged in the order of their bytes, each sequence once: the first listed counts.
-  entries_.reserve(listed.size() + sorted_sequences.size());
-  auto take = [this](std::string_view bytes, console::Keystroke key) {
-    if (!entries_.empty() && entries_.back().bytes == bytes) return;
-    entries_.push_back(KeyEntry{std::string(bytes), key});
-  };
-  auto here = listed.begin();
-  for (const SequenceEntry& sequence : sorted_sequences) {
-    for (; here != listed.end() && here->bytes <= sequence.bytes.view(); ++here) take(here->bytes, here->key);
-    take(sequence.bytes.view(), sequence.key);
-  }
-  for (; here != listed.end(); ++here) take(here->bytes, here->key);
+  for (std::size_t at = 0; at < short_form_count_; ++at)
+    first_bytes_[static_cast<std::uint8_t>(short_forms_[at].bytes[0])] = true;
+  first_bytes_[0x1B] = true;  // every sequence's
+}
 
-  for (const KeyEntry& entry : entries_) {
-    longest_ = std::max(longest_, entry.bytes.size());
-    first_bytes_[static_cast<std::uint8_t>(entry.bytes[0])] = true;
-  }
+std::vector<KeyEntry> KeyTable::entries() const {
+  std::vector<KeyEntry> all;
+  all.reserve(short_form_count_ + sequences.size());
+  for (std::size_t at = 0; at < short_form_count_; ++at)
+    all.push_back(KeyEntry{std::string(short_forms_[at].view()), short_forms_[at].key});
+  for (const SequenceEntry& sequence : sequences)
+    all.push_back(KeyEntry{std::string(sequence.bytes.view()), sequence.key});
+  std::sort(all.begin(), all.end(), [](const KeyEntry& a, const KeyEntry& b) { return a.bytes < b.bytes; });
+  return all;
 }
 
 KeyMatch KeyTable::lookup(std::string_view bytes) const {
   if (bytes.empty()) return KeyMatch{KeyMatch::Kind::partial, 0, {}};
   if (!first_bytes_[static_cast<std::uint8_t>(bytes[0])]) return KeyMatch{};  // typed text, mostly
-  auto by_bytes = [](const KeyEntry& entry, std::string_view key) {
-    return std::string_view(entry.bytes) < key;
-  };
-  auto at = std::lower_bound(entries_.begin(), entries_.end(), bytes, by_bytes);
-  if (at != entries_.end() && at->bytes == bytes) ++at;
-  if (at != entries_.end() && std::string_view(at->bytes).starts_with(bytes)) {
+  const std::span<const ShortForm> short_forms(short_forms_.data(), short_form_count_);
+  if (exact_and_longer(short_forms, short_form_bytes, bytes).second ||
+      exact_and_longer(sequences, sequence_bytes, bytes).second) {
     return KeyMatch{KeyMatch::Kind::partial, 0, {}};
   }
-  // The longest entry that begins the bytes.
-  for (std::size_t length = std::min(bytes.size(), longest_); length > 0; --length) {
+  // The longest entry that begins the bytes: a short form is at most two bytes long.
+  for (std::size_t length = std::min(bytes.size(), longest_sequence); length > 2; --length) {
     const std::string_view head = bytes.substr(0, length);
-    auto exact = std::lower_bound(entries_.begin(), entries_.end(), head, by_bytes);
-    if (exact != entries_.end() && exact->bytes == head)
+    auto exact = std::lower_bound(
+        sequences.begin(), sequences.end(), head,
+        [](const SequenceEntry& entry, std::string_view key) { return entry.bytes.view() < key; });
+    if (exact != sequences.end() && exact->bytes.view() == head)
+      return KeyMatch{KeyMatch::Kind::complete, length, exact->key};
+  }
+  for (std::size_t length = std::min<std::size_t>(bytes.size(), 2); length > 0; --length) {
+    const std::string_view head = bytes.substr(0, length);
+    auto exact =
+        std::lower_bound(short_forms.begin(), short_forms.end(), head,
+                         [](const ShortForm& entry, std::string_view key) { return entry.view() < key; });
+    if (exact != short_forms.end() && exact->view() == head)
       return KeyMatch{KeyMatch::Kind::complete, length, exact->key};
   }
   return KeyMatch{};

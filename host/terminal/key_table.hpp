@@ -39,18 +39,34 @@ struct KeyMatch {
 // Every byte sequence that names a PC key: the single control bytes that need a rule (byte 0, the
 // erase character), Escape with a byte (Alt keys), and the cursor, editing, function and keypad keys
 // in the xterm, VTE, rxvt, Linux console and tmux/screen forms, with their modifiers.
+//
+// Two sorted tables are looked up side by side: the sequences, which do not depend on the terminal
+// and are made while the program is compiled, and the short forms that the erase character decides,
+// made here. No byte sequence is in both (every sequence begins with Escape and `[`, `O` or a second
+// Escape, which no short form does), so looking up both is looking up the one table they would make.
 class KeyTable {
  public:
   // `erase_character` is the terminal's erase character (termios VERASE): it is Backspace.
   explicit KeyTable(std::uint8_t erase_character);
 
   KeyMatch lookup(std::string_view bytes) const;
-  // Sorted by bytes, each sequence once: what the tests walk to decode every sequence of the table.
-  const std::vector<KeyEntry>& entries() const { return entries_; }
+  // Every entry of both tables, sorted by bytes, each sequence once: what the tests walk to decode
+  // every sequence of the table. Made on each call.
+  std::vector<KeyEntry> entries() const;
+
+  // A form that the erase character decides: one byte, or Escape and a byte.
+  struct ShortForm {
+    std::array<char, 2> bytes{};
+    std::uint8_t size = 0;
+    console::Keystroke key{};
+    std::string_view view() const { return {bytes.data(), size}; }
+  };
+  // Four single bytes and Escape with each of the 123 bytes below 128 that begin no sequence.
+  static constexpr std::size_t short_form_capacity = 4 + 0x80;
 
  private:
-  std::vector<KeyEntry> entries_;
-  std::size_t longest_ = 0;              // the length of the longest entry
+  std::array<ShortForm, short_form_capacity> short_forms_{};
+  std::size_t short_form_count_ = 0;
   std::array<bool, 256> first_bytes_{};  // the bytes that begin an entry
 };
 

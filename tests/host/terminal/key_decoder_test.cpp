@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <ostream>
 #include <random>
 #include <string>
@@ -916,6 +917,44 @@ TEST(KeyTable, EntriesAreSortedAndEachOnce) {
       EXPECT_LT(entries[i - 1].bytes, entries[i].bytes)
           << "erase " << int{erase} << ": " << printable(entries[i - 1].bytes) << " before "
           << printable(entries[i].bytes);
+    }
+  }
+}
+
+// The lookup in the two sorted tables side by side gives what a lookup in the one table of all their
+// entries gives, done here the plain way: for every entry, every start of it, and it with a byte
+// behind, whatever the erase character.
+TEST(KeyTable, LookupIsTheOneMergedTablesLookup) {
+  auto merged_lookup = [](const std::vector<KeyEntry>& entries, std::string_view bytes) {
+    if (bytes.empty()) return KeyMatch{KeyMatch::Kind::partial, 0, {}};
+    std::optional<KeyMatch> longest;
+    for (const KeyEntry& entry : entries) {
+      if (entry.bytes.size() > bytes.size() && std::string_view(entry.bytes).starts_with(bytes))
+        return KeyMatch{KeyMatch::Kind::partial, 0, {}};
+      if (bytes.starts_with(entry.bytes) && (!longest || entry.bytes.size() > longest->length))
+        longest = KeyMatch{KeyMatch::Kind::complete, entry.bytes.size(), entry.key};
+    }
+    return longest.value_or(KeyMatch{});
+  };
+  for (const std::uint8_t erase : std::initializer_list<std::uint8_t>{0x7F, 0x08, 0x17, 0x00, '#', 0x1B}) {
+    const KeyTable table(erase);
+    const std::vector<KeyEntry> entries = table.entries();
+    std::vector<std::string> probes{"",       "q",       "\x1b\x1b", "\x1b[1;9A", std::string(1, '\0'),
+                                    "\x1b[[", "\xc3\xa9"};
+    for (const KeyEntry& entry : entries) {
+      for (std::size_t length = 1; length <= entry.bytes.size(); ++length)
+        probes.push_back(entry.bytes.substr(0, length));
+      probes.push_back(entry.bytes + "x");
+      probes.push_back(entry.bytes + "\x1b");
+    }
+    for (const std::string& bytes : probes) {
+      const KeyMatch ours = table.lookup(bytes);
+      const KeyMatch merged = merged_lookup(entries, bytes);
+      EXPECT_EQ(ours.kind, merged.kind) << "erase " << int{erase} << ": " << printable(bytes);
+      EXPECT_EQ(ours.length, merged.length) << "erase " << int{erase} << ": " << printable(bytes);
+      if (ours.kind == KeyMatch::Kind::complete) {
+        EXPECT_EQ(ours.key, merged.key) << "erase " << int{erase} << ": " << printable(bytes);
+      }
     }
   }
 }
