@@ -11,14 +11,19 @@ TerminalFacts::Description description_of(const TerminfoEntry& entry) {
                                     entry.has_extended("BE")};
 }
 
+TerminalFacts::Description description_of(const TerminfoSummary& summary) {
+  return TerminalFacts::Description{summary.background_colour_erase, summary.rgb || summary.tc_flag,
+                                    summary.bracketed_paste};
+}
+
 TerminalFacts terminal_facts_from_environment() {
   const auto variable = [](const char* name) -> const char* { return std::getenv(name); };
   TerminalFacts facts;
   if (const char* term = variable("TERM")) facts.term = term;
   if (const char* colorterm = variable("COLORTERM")) facts.colorterm = colorterm;
   facts.konsole_environment = variable("KONSOLE_VERSION") != nullptr;
-  if (auto entry = find_terminfo(facts.term, terminfo_directories(variable)))
-    facts.description = description_of(*entry);
+  if (auto summary = find_terminfo_summary(facts.term, terminfo_directories(variable)))
+    facts.description = description_of(*summary);
   return facts;
 }
 

@@ -10,6 +10,8 @@ namespace host {
 // The description that a terminfo entry gives: bce, and 24-bit colours (RGB in any of its forms,
 // or tmux's Tc).
 TerminalFacts::Description description_of(const TerminfoEntry& entry);
+// The same from what the program keeps of an entry.
+TerminalFacts::Description description_of(const TerminfoSummary& summary);
 
 TerminalFacts terminal_facts_from_environment();
 

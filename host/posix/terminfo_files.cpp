@@ -1,8 +1,11 @@
 #include "host/posix/terminfo_files.hpp"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 namespace host {
@@ -17,19 +20,31 @@ const std::vector<std::filesystem::path>& system_directories() {
 }
 
 // Compiled entries are a few kilobytes; a larger file is no entry and is not read whole.
-constexpr std::streamsize largest_entry = 64 * 1024;
+constexpr off_t largest_entry = 64 * 1024;
 
-std::optional<std::string> read_small_file(const std::filesystem::path& path) {
-  // Only a regular file: opening a pipe or a device of that name could wait for ever.
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(path, error)) return std::nullopt;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string bytes(static_cast<std::size_t>(largest_entry) + 1, '\0');
-  in.read(bytes.data(), largest_entry + 1);
-  const std::streamsize got = in.gcount();
-  if (got <= 0 || got > largest_entry) return std::nullopt;
-  bytes.resize(static_cast<std::size_t>(got));
+// The bytes of a regular file of at most `largest_entry` bytes; std::nullopt for anything else.
+// Only a regular file is opened: opening a pipe or a device of that name could wait for ever, or do
+// what opening that device does. Its size says how much to read; one more byte tells a file that
+// grew since.
+std::optional<std::string> read_small_file(const char* path) {
+  struct stat status {};
+  if (::stat(path, &status) != 0 || !S_ISREG(status.st_mode) || status.st_size > largest_entry)
+    return std::nullopt;
+  const int descriptor = ::open(path, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (descriptor < 0) return std::nullopt;
+  std::string bytes(static_cast<std::size_t>(status.st_size) + 1, '\0');
+  std::size_t got = 0;
+  while (got < bytes.size()) {
+    const ssize_t part = ::read(descriptor, bytes.data() + got, bytes.size() - got);
+    if (part < 0 && errno == EINTR) continue;
+    if (part <= 0) break;
+    got += static_cast<std::size_t>(part);
+    // A regular file reads short only at its end.
+    if (got == static_cast<std::size_t>(status.st_size)) break;
+  }
+  ::close(descriptor);
+  if (got == 0 || got != static_cast<std::size_t>(status.st_size)) return std::nullopt;
+  bytes.resize(got);
   return bytes;
 }
 
@@ -69,20 +84,45 @@ std::vector<std::filesystem::path> terminfo_directories(const EnvironmentLookup&
   return directories;
 }
 
-std::optional<TerminfoEntry> find_terminfo(std::string_view name,
-                                           const std::vector<std::filesystem::path>& directories) {
-  if (!plain_name(name)) return std::nullopt;
+bool search_terminfo(std::string_view name, const std::vector<std::filesystem::path>& directories,
+                     const std::function<bool(std::string_view)>& take) {
+  if (!plain_name(name)) return false;
   char hex[3];
   std::snprintf(hex, sizeof hex, "%02x", static_cast<unsigned>(static_cast<unsigned char>(name[0])));
+  std::string path;
   for (const auto& directory : directories) {
     for (const std::string_view folder : {std::string_view(name.data(), 1), std::string_view(hex, 2)}) {
-      const auto bytes = read_small_file(directory / std::string(folder) / std::string(name));
-      if (!bytes) continue;
+      path.assign(directory.native());
+      if (path.back() != '/') path += '/';
+      path.append(folder);
+      path += '/';
+      path.append(name);
+      const auto bytes = read_small_file(path.c_str());
       // A file that is no entry is passed over, as a later directory may hold a good one.
-      if (auto entry = parse_terminfo(*bytes)) return entry;
+      if (bytes && take(*bytes)) return true;
     }
   }
-  return std::nullopt;
+  return false;
+}
+
+std::optional<TerminfoEntry> find_terminfo(std::string_view name,
+                                           const std::vector<std::filesystem::path>& directories) {
+  std::optional<TerminfoEntry> entry;
+  search_terminfo(name, directories, [&entry](std::string_view bytes) {
+    entry = parse_terminfo(bytes);
+    return entry.has_value();
+  });
+  return entry;
+}
+
+std::optional<TerminfoSummary> find_terminfo_summary(std::string_view name,
+                                                     const std::vector<std::filesystem::path>& directories) {
+  std::optional<TerminfoSummary> summary;
+  search_terminfo(name, directories, [&summary](std::string_view bytes) {
+    summary = summarize_terminfo(bytes);
+    return summary.has_value();
+  });
+  return summary;
 }
 
 }  // namespace host

@@ -24,5 +24,13 @@ std::vector<std::filesystem::path> terminfo_directories(const EnvironmentLookup&
 // "..") is never looked up: TERM comes from outside and must not lead the search elsewhere.
 std::optional<TerminfoEntry> find_terminfo(std::string_view name,
                                            const std::vector<std::filesystem::path>& directories);
+// The same search, keeping only what the program decides from the entry.
+std::optional<TerminfoSummary> find_terminfo_summary(std::string_view name,
+                                                     const std::vector<std::filesystem::path>& directories);
+
+// The search itself: hands the bytes of each regular file of the name's in turn, in the order of
+// the directories, to `take`, until it says that they were an entry; whether one was.
+bool search_terminfo(std::string_view name, const std::vector<std::filesystem::path>& directories,
+                     const std::function<bool(std::string_view)>& take);
 
 }  // namespace host

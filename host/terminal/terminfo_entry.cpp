@@ -64,7 +64,7 @@ class Reader {
 
 // A string of the table at `offset`, up to its NUL; std::nullopt when the offset says absent (-1)
 // or cancelled (-2). A string that runs out of the table, or an offset outside it, fails `ok`.
-std::optional<std::string> string_at(std::string_view table, std::int32_t offset, bool& ok) {
+std::optional<std::string_view> string_at(std::string_view table, std::int32_t offset, bool& ok) {
   if (offset < 0) return std::nullopt;
   const auto start = static_cast<std::size_t>(offset);
   const std::size_t end = start < table.size() ? table.find('\0', start) : std::string_view::npos;
@@ -72,7 +72,7 @@ std::optional<std::string> string_at(std::string_view table, std::int32_t offset
     ok = false;
     return std::nullopt;
   }
-  return std::string(table.substr(start, end - start));
+  return table.substr(start, end - start);
 }
 
 std::optional<std::int32_t> present(std::int32_t number) {
@@ -80,8 +80,11 @@ std::optional<std::int32_t> present(std::int32_t number) {
   return number;
 }
 
-// The extended capabilities behind the standard ones, when there are any.
-bool read_extended(Reader& in, std::size_t number_width, TerminfoEntry& entry) {
+// The extended capabilities behind the standard ones, when there are any, handed to `visit` in the
+// entry's order (the flags that are set, the numbers and the strings that are present); whether they
+// are whole.
+template <typename Visitor>
+bool read_extended(Reader& in, std::size_t number_width, Visitor& visit) {
   in.align();
   if (in.at_end()) return !in.failed();
   const std::size_t boolean_count = in.count();
@@ -91,42 +94,118 @@ bool read_extended(Reader& in, std::size_t number_width, TerminfoEntry& entry) {
   const std::size_t table_size = in.count();
   if (in.failed()) return false;
 
-  std::vector<bool> booleans;
-  for (std::size_t i = 0; i < boolean_count; ++i) booleans.push_back(in.take(1) == std::string_view("\1", 1));
+  const std::string_view booleans = in.take(boolean_count);
   in.align();
-  std::vector<std::int32_t> numbers;
-  for (std::size_t i = 0; i < number_count; ++i) numbers.push_back(in.number(number_width));
-  std::vector<std::int32_t> value_offsets;
-  for (std::size_t i = 0; i < string_count; ++i) value_offsets.push_back(in.number(2));
-  std::vector<std::int32_t> name_offsets;
-  for (std::size_t i = 0; i < boolean_count + number_count + string_count; ++i)
-    name_offsets.push_back(in.number(2));
+  const std::string_view numbers = in.take(number_count * number_width);
+  const std::string_view value_offsets = in.take(string_count * 2);
+  const std::string_view name_offsets = in.take((boolean_count + number_count + string_count) * 2);
   const std::string_view table = in.take(table_size);
   if (in.failed()) return false;
 
   bool ok = true;
-  std::vector<std::optional<std::string>> values;
   // The names follow the values in the table; their offsets count from the end of the values.
   std::size_t names_start = 0;
-  for (std::int32_t offset : value_offsets) {
-    values.push_back(string_at(table, offset, ok));
-    if (values.back())
-      names_start = std::max(names_start, static_cast<std::size_t>(offset) + values.back()->size() + 1);
+  Reader values_in(value_offsets);
+  for (std::size_t i = 0; i < string_count; ++i) {
+    const std::int32_t offset = values_in.number(2);
+    if (const auto value = string_at(table, offset, ok))
+      names_start = std::max(names_start, static_cast<std::size_t>(offset) + value->size() + 1);
   }
   const std::string_view names = names_start <= table.size() ? table.substr(names_start) : std::string_view{};
-  std::size_t index = 0;
-  auto name = [&]() -> std::optional<std::string> { return string_at(names, name_offsets[index++], ok); };
-  for (bool value : booleans) {
-    if (auto n = name(); n && value) entry.extended[*n] = true;
+  Reader names_in(name_offsets);
+  auto name = [&]() { return string_at(names, names_in.number(2), ok); };
+  for (const char value : booleans) {
+    if (auto n = name(); n && value == '\1') visit.extended_flag(*n);
   }
-  for (std::int32_t value : numbers) {
-    if (auto n = name(); n && value >= 0) entry.extended[*n] = value;
+  Reader numbers_in(numbers);
+  for (std::size_t i = 0; i < number_count; ++i) {
+    const std::int32_t value = numbers_in.number(number_width);
+    if (auto n = name(); n && value >= 0) visit.extended_number(*n, value);
   }
-  for (const auto& value : values) {
-    if (auto n = name(); n && value) entry.extended[*n] = *value;
+  Reader values_again(value_offsets);
+  for (std::size_t i = 0; i < string_count; ++i) {
+    const auto value = string_at(table, values_again.number(2), ok);
+    if (auto n = name(); n && value) visit.extended_string(*n, *value);
   }
   return ok;
 }
+
+// Reads a compiled entry, handing each part to `visit` as it comes: the names line, the standard
+// booleans, numbers and strings in their order, then the extended capabilities. Whether the bytes
+// are a whole entry: when they are not, what was handed over counts for nothing.
+template <typename Visitor>
+bool read_entry(std::string_view bytes, Visitor& visit) {
+  Reader in(bytes);
+  const std::int32_t magic = in.number(2);
+  if (in.failed() || (magic != legacy_magic && magic != wide_numbers_magic)) return false;
+  const std::size_t number_width = magic == legacy_magic ? 2 : 4;
+  const std::size_t names_size = in.count();
+  const std::size_t boolean_count = in.count();
+  const std::size_t number_count = in.count();
+  const std::size_t string_count = in.count();
+  const std::size_t table_size = in.count();
+
+  const std::string_view names = in.take(names_size);
+  const std::string_view booleans = in.take(boolean_count);
+  in.align();
+  const std::string_view numbers = in.take(number_count * number_width);
+  const std::string_view offsets = in.take(string_count * 2);
+  const std::string_view table = in.take(table_size);
+  if (in.failed()) return false;
+
+  visit.names(names.substr(0, names.find('\0')));
+  for (const char value : booleans) visit.standard_boolean(value == '\1');
+  Reader numbers_in(numbers);
+  for (std::size_t i = 0; i < number_count; ++i)
+    visit.standard_number(present(numbers_in.number(number_width)));
+  bool ok = true;
+  Reader offsets_in(offsets);
+  for (std::size_t i = 0; i < string_count; ++i)
+    visit.standard_string(string_at(table, offsets_in.number(2), ok));
+  return ok && read_extended(in, number_width, visit);
+}
+
+// The whole entry, kept.
+struct EntryBuilder {
+  TerminfoEntry entry;
+  void names(std::string_view text) { entry.names = std::string(text); }
+  void standard_boolean(bool value) { entry.booleans.push_back(value); }
+  void standard_number(std::optional<std::int32_t> value) { entry.numbers.push_back(value); }
+  void standard_string(std::optional<std::string_view> value) {
+    entry.strings.push_back(value ? std::optional<std::string>(std::string(*value)) : std::nullopt);
+  }
+  void extended_flag(std::string_view name) { entry.extended[std::string(name)] = true; }
+  void extended_number(std::string_view name, std::int32_t value) {
+    entry.extended[std::string(name)] = value;
+  }
+  void extended_string(std::string_view name, std::string_view value) {
+    entry.extended[std::string(name)] = std::string(value);
+  }
+};
+
+// Only the capabilities that the summary holds, as TerminfoEntry's flag() and has_extended() would
+// find them: a later capability of the same name takes the place of an earlier one, so `Tc` is a
+// flag only where its last form is one.
+struct SummaryBuilder {
+  static constexpr auto bce_index = static_cast<std::size_t>(
+      std::find(boolean_names.begin(), boolean_names.end(), "bce") - boolean_names.begin());
+  TerminfoSummary summary;
+  std::size_t booleans_seen = 0;
+  void names(std::string_view) {}
+  void standard_boolean(bool value) {
+    if (booleans_seen++ == bce_index) summary.background_colour_erase = value;
+  }
+  void standard_number(std::optional<std::int32_t>) {}
+  void standard_string(std::optional<std::string_view>) {}
+  void extended(std::string_view name, bool flag) {
+    if (name == "RGB") summary.rgb = true;
+    if (name == "Tc") summary.tc_flag = flag;
+    if (name == "BE") summary.bracketed_paste = true;
+  }
+  void extended_flag(std::string_view name) { extended(name, true); }
+  void extended_number(std::string_view name, std::int32_t) { extended(name, false); }
+  void extended_string(std::string_view name, std::string_view) { extended(name, false); }
+};
 
 }  // namespace
 
@@ -142,32 +221,15 @@ bool TerminfoEntry::flag(std::string_view name) const {
 }
 
 std::optional<TerminfoEntry> parse_terminfo(std::string_view bytes) {
-  Reader in(bytes);
-  const std::int32_t magic = in.number(2);
-  if (in.failed() || (magic != legacy_magic && magic != wide_numbers_magic)) return std::nullopt;
-  const std::size_t number_width = magic == legacy_magic ? 2 : 4;
-  const std::size_t names_size = in.count();
-  const std::size_t boolean_count = in.count();
-  const std::size_t number_count = in.count();
-  const std::size_t string_count = in.count();
-  const std::size_t table_size = in.count();
+  EntryBuilder builder;
+  if (!read_entry(bytes, builder)) return std::nullopt;
+  return std::move(builder.entry);
+}
 
-  TerminfoEntry entry;
-  const std::string_view names = in.take(names_size);
-  entry.names = std::string(names.substr(0, names.find('\0')));
-  for (std::size_t i = 0; i < boolean_count; ++i)
-    entry.booleans.push_back(in.take(1) == std::string_view("\1", 1));
-  in.align();
-  for (std::size_t i = 0; i < number_count; ++i) entry.numbers.push_back(present(in.number(number_width)));
-  std::vector<std::int32_t> offsets;
-  for (std::size_t i = 0; i < string_count; ++i) offsets.push_back(in.number(2));
-  const std::string_view table = in.take(table_size);
-  if (in.failed()) return std::nullopt;
-
-  bool ok = true;
-  for (std::int32_t offset : offsets) entry.strings.push_back(string_at(table, offset, ok));
-  if (!ok || !read_extended(in, number_width, entry)) return std::nullopt;
-  return entry;
+std::optional<TerminfoSummary> summarize_terminfo(std::string_view bytes) {
+  SummaryBuilder builder;
+  if (!read_entry(bytes, builder)) return std::nullopt;
+  return builder.summary;
 }
 
 }  // namespace host

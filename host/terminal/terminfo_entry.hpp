@@ -38,4 +38,17 @@ struct TerminfoEntry {
 // magic number, a table that runs past the end, an offset outside the string table).
 std::optional<TerminfoEntry> parse_terminfo(std::string_view bytes);
 
+// What the program decides from an entry: bce, and the extended capabilities RGB (in any form), Tc
+// (as a flag) and BE (in any form), as flag() and has_extended() of the parsed entry say them.
+struct TerminfoSummary {
+  bool background_colour_erase = false;
+  bool rgb = false;
+  bool tc_flag = false;
+  bool bracketed_paste = false;
+  friend bool operator==(const TerminfoSummary&, const TerminfoSummary&) = default;
+};
+// The summary of the entry in `bytes`, read as parse_terminfo reads them without keeping the rest:
+// std::nullopt exactly where parse_terminfo gives none.
+std::optional<TerminfoSummary> summarize_terminfo(std::string_view bytes);
+
 }  // namespace host

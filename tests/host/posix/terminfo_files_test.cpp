@@ -10,6 +10,7 @@
 #include <map>
 #include <string>
 
+#include "host/posix/terminal_facts.hpp"
 #include "tests/support/file_contents.hpp"
 #include "tests/support/temp_dir.hpp"
 
@@ -93,6 +94,67 @@ TEST(TerminfoFiles, ANameThatIsNoPlainFileNameIsNeverLookedUp) {
   for (const char* name : {"", ".", "..", "x/xterm", "../x/xterm", "/lib/terminfo/x/xterm"}) {
     EXPECT_FALSE(find_terminfo(name, {root.path() / "in"})) << name;
   }
+}
+
+// What start-up keeps of an entry (bce, RGB, Tc, BE) is what the whole entry says, for every entry
+// of this machine, and the same files are entries or not.
+TEST(TerminfoFiles, TheSummaryOfEveryEntryOfThisMachineIsTheWholeEntrysDescription) {
+  std::size_t entries = 0, direct = 0, pastes = 0;
+  for (const char* root : {"/lib/terminfo", "/usr/share/terminfo", "/etc/terminfo"}) {
+    std::error_code error;
+    for (const auto& file : std::filesystem::recursive_directory_iterator(root, error)) {
+      if (!file.is_regular_file()) continue;
+      const std::string bytes = testing_support::file_contents(file.path());
+      const auto whole = parse_terminfo(bytes);
+      const auto summary = summarize_terminfo(bytes);
+      ASSERT_EQ(whole.has_value(), summary.has_value()) << file.path();
+      if (!whole) continue;
+      ++entries;
+      EXPECT_EQ(description_of(*summary), description_of(*whole)) << file.path();
+      direct += summary->rgb || summary->tc_flag;
+      pastes += summary->bracketed_paste;
+    }
+  }
+  EXPECT_GT(entries, 100U) << "Debian's ncurses-base and ncurses-term";
+  EXPECT_GT(direct, 0U) << "xterm-direct and the like";
+  EXPECT_GT(pastes, 0U);
+}
+
+// The search passes over what is no entry of at most 64 KiB (a directory of the name, a larger
+// file, a file cut short) for the next candidate, and the summary's search finds the entry that the
+// whole entry's search finds.
+TEST(TerminfoFiles, PassesOverWhatIsNoEntryAndFindsTheSameEntryEitherWay) {
+  TempDir first, second, third, fourth;
+  const std::string screen = testing_support::file_contents("/lib/terminfo/s/screen");
+  const std::string xterm = testing_support::file_contents("/lib/terminfo/x/xterm");
+  std::filesystem::create_directories(first.path() / "m" / "made-up");
+  std::filesystem::create_directories(second.path() / "m");
+  testing_support::write_file_contents(second.path() / "m" / "made-up", xterm + std::string(64 * 1024, '\0'));
+  std::filesystem::create_directories(third.path() / "6d");
+  testing_support::write_file_contents(third.path() / "6d" / "made-up", screen.substr(0, screen.size() / 2));
+  std::filesystem::create_directories(fourth.path() / "m");
+  testing_support::write_file_contents(fourth.path() / "m" / "made-up", screen);
+  std::filesystem::create_directories(fourth.path() / "6d");
+  testing_support::write_file_contents(fourth.path() / "6d" / "made-up", xterm);
+  const std::vector<std::filesystem::path> directories{first.path(), second.path(), third.path(),
+                                                       fourth.path()};
+
+  std::vector<std::size_t> sizes;
+  EXPECT_TRUE(search_terminfo("made-up", directories, [&](std::string_view bytes) {
+    sizes.push_back(bytes.size());
+    return parse_terminfo(bytes).has_value();
+  }));
+  // The half of screen's entry, then screen's whole under the letter's folder of the last
+  // directory; xterm's behind it is never read.
+  EXPECT_EQ(sizes, (std::vector<std::size_t>{screen.size() / 2, screen.size()}));
+  const auto whole = find_terminfo("made-up", directories);
+  const auto summary = find_terminfo_summary("made-up", directories);
+  ASSERT_TRUE(whole);
+  ASSERT_TRUE(summary);
+  EXPECT_EQ(whole->names.substr(0, whole->names.find('|')), "screen");
+  EXPECT_EQ(description_of(*summary), description_of(*whole));
+  EXPECT_FALSE(summary->background_colour_erase) << "screen's";
+  EXPECT_FALSE(find_terminfo_summary("made-up", {first.path(), second.path()}));
 }
 
 TEST(TerminfoFiles, APipeOfTheEntrysNameIsNotOpened) {
