@@ -28,11 +28,12 @@ class TerminalProbe {
   // in the same write.
   static constexpr std::string_view identity_questions = "\x1b[>q\x1b[>c";
   // Whether it shows 24-bit colours: DECRQSS on the SGR after a direct colour is set (a terminal
-  // that shows direct colours gives it back; the colour is taken back at once). Asked where
-  // nothing has told yet. XTGETTCAP on RGB and Tc is understood when answered, but not asked: none
-  // of the terminals recorded answers it but to say it does not know, and it would cost each start
-  // 22 bytes.
-  static constexpr std::string_view colour_question = "\x1b[48;2;1;2;3m\x1bP$qm\x1b\\\x1b[m";
+  // that shows direct colours gives it back). Asked where nothing has told yet. The colour needs
+  // no taking back of its own: the first picture sets every attribute anew (SGR 0 and its pen)
+  // before it draws a cell, and every end puts the terminal's own colours back. XTGETTCAP on RGB and Tc is
+  // understood when answered, but not asked: none of the terminals recorded answers it but to say it does not
+  // know, and it would cost each start 22 bytes.
+  static constexpr std::string_view colour_question = "\x1b[48;2;1;2;3m\x1bP$qm\x1b\\";
   // The cursor's style (DECRQSS on DECSCUSR) and colour (OSC 12), asked before anything changes
   // them, so that the end gives them back as they were.
   static constexpr std::string_view cursor_questions = "\x1bP$q q\x1b\\\x1b]12;?\x1b\\";

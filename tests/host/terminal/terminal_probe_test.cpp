@@ -162,8 +162,9 @@ TEST(TerminalProbe, AsksWhoTheTerminalIsAndItsCursorBeforeTheQuestionsOfTheKeybo
   EXPECT_EQ(all, std::string(TerminalProbe::identity_questions) +
                      std::string(TerminalProbe::colour_question) +
                      std::string(TerminalProbe::cursor_questions) + std::string(TerminalProbe::questions));
-  // The colour set for DECRQSS is taken back before the questions end.
-  EXPECT_NE(all.find("\x1b[48;2;1;2;3m\x1bP$qm\x1b\\\x1b[m"), std::string::npos);
+  // The colour set for DECRQSS, then the question; nothing takes it back here, since the first
+  // picture sets every attribute anew (SGR 0) and every end gives the terminal its own colours.
+  EXPECT_EQ(TerminalProbe::colour_question, "\x1b[48;2;1;2;3m\x1bP$qm\x1b\\");
   // The cursor's style (DECRQSS on DECSCUSR) and colour (OSC 12), each string ended with ST.
   EXPECT_EQ(TerminalProbe::cursor_questions, "\x1bP$q q\x1b\\\x1b]12;?\x1b\\");
   EXPECT_TRUE(all.ends_with("\x1b[c")) << "the primary attributes stay the bound";
