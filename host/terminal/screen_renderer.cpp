@@ -396,9 +396,19 @@ ScreenRenderer::RowChanges ScreenRenderer::take_cells(const console::ConsoleStat
     const auto& cells = state.cells[row];
     if (!all && std::memcmp(cells.data(), cells_[row].data(), sizeof cells) == 0) continue;
     changed[row] = true;
+    // Rows hold runs of the same cell (blanks, mostly): a cell like the one before looks like it.
+    std::optional<console::Cell> last;
     for (std::size_t column = 0; column < cells.size(); ++column) {
-      if (all || cells[column] != cells_[row][column])
+      if (!all && cells[column] == cells_[row][column]) {
+        last.reset();
+        continue;
+      }
+      if (last && cells[column] == *last) {
+        looks_[row][column] = looks_[row][column - 1];
+      } else {
         looks_[row][column] = look_of(cells[column], options_.utf8);
+      }
+      last = cells[column];
     }
     cells_[row] = cells;
   }
