@@ -265,7 +265,7 @@ test-web: web
 # Chromium beside the Linux program's, and its Lighthouse scores (Lighthouse as
 # bench/lighthouse/package-lock.json pins it, installed with npm ci, on the machine's node).
 bench: windows
-	@scripts/install-deps libncurses-dev libbenchmark-dev $(WINDOWS_TEST_DEPS)
+	@scripts/install-deps libncurses-dev libbenchmark-dev strace $(WINDOWS_TEST_DEPS)
 	cmake -S . -B $(BENCH_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZORBL_BENCH=ON -DZORBL_TESTS=OFF \
 	  -DZORBL_WINDOWS_BUILD=$(abspath $(WINDOWS_BUILD)) $(DEVELOPER_OPTIONS)
 	cmake --build $(BENCH_BUILD) -j $(JOBS)

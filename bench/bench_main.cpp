@@ -2,7 +2,7 @@
 //
 //   zorbl-bench [--frames N] [--cpu-seconds S] [--startup-runs N] [--rounds N] [--inputs N]
 //               [--repetitions N] [--ours PROGRAM] [--ours-animated PROGRAM] [--peer PROGRAM]
-//               [--c-peer PROGRAM] [--synchronised-output]
+//               [--c-peer PROGRAM] [--floor PROGRAM] [--strace PROGRAM] [--synchronised-output]
 //
 // --ours-animated: the program whose exit screen is measured. Its pictures are told apart by a
 // preloaded write log, which a static program does not load; so where zorbl-edit is static, this
@@ -10,6 +10,11 @@
 //
 // Two peers: the editor itself on ncurses (every figure), and a small C program that draws the same
 // title menu on ncurses (the start-up), since the C programs sharing a terminal load no C++ run-time.
+//
+// The floor of the start-up: a static program that only takes the terminal's keys, writes our own
+// start-up bytes as we write them (one write for each of ours, taken from our run under strace) and
+// waits for a key. The system calls from the exec to the menu's write come from a run of each
+// program under strace (--strace, /usr/bin/strace by default; make bench installs it).
 //
 // --synchronised-output: the pseudo-terminals answer that they have synchronised output (mode
 // 2026), as many terminals do; libvterm, which emulates them, says it does not know the mode.
@@ -50,6 +55,8 @@ struct Options {
   std::string ours_animated = ZORBL_ANIMATED_BINARY;
   std::string peer = ZORBL_PEER_BINARY;
   std::string c_peer = ZORBL_C_PEER_BINARY;
+  std::string floor = ZORBL_FLOOR_BINARY;
+  std::string strace = "/usr/bin/strace";
   bool synchronised_output = false;
 };
 
@@ -85,6 +92,10 @@ Options options_of(int argc, char** argv) {
       options.peer = value;
     else if (name == "--c-peer")
       options.c_peer = value;
+    else if (name == "--floor")
+      options.floor = value;
+    else if (name == "--strace")
+      options.strace = value;
   }
   return options;
 }
@@ -164,9 +175,26 @@ int main(int argc, char** argv) {
          ap.exit_screen ? "measured" : "n/a: " + ap.note, "–", "fewer than ncurses; ≤ 120", Verdict::none});
   }
 
-  progress("start-up, " + std::to_string(options.startup_runs) + " runs each of three programs");
+  // The system calls to the menu's write, and our writes, which the floor makes the same.
+  progress("system calls from the exec to the menu's write, under " + options.strace);
+  bench::Subject floor{"floor", options.floor};
+  bench::SystemCalls calls[3];
+  const bool traced = access(options.strace.c_str(), X_OK) == 0;
+  if (traced) {
+    calls[0] = bench::system_calls_to_menu(ours, setup, options.strace);
+    calls[1] = bench::system_calls_to_menu(c_peer, setup, options.strace);
+  }
+  floor.arguments = calls[0].writes;
+  if (calls[0].measured) calls[2] = bench::system_calls_to_menu(floor, setup, options.strace);
+  if (!traced) calls[0].note = "no " + options.strace + " (make bench installs strace)";
+
+  const bool with_floor = calls[0].measured;
+  progress("start-up, " + std::to_string(options.startup_runs) + " runs each of " +
+           (with_floor ? "four" : "three") + " programs");
+  std::vector<bench::Subject> starting{ours, peer, c_peer};
+  if (with_floor) starting.push_back(floor);
   const std::vector<bench::StartupFigures> startup =
-      bench::measure_startup({ours, peer, c_peer}, setup, options.startup_runs);
+      bench::measure_startup(starting, setup, options.startup_runs);
   rows.push_back({"Start-up: exec to the complete menu, ms", with_spread(startup[0].milliseconds, 2),
                   with_spread(startup[1].milliseconds, 2),
                   bench::ratio_of(startup[0].milliseconds.median, startup[1].milliseconds.median),
@@ -182,6 +210,38 @@ int main(int argc, char** argv) {
        "≤ 0.8 of the C program's",
        verdict_of(startup[0].milliseconds.count > 0 && startup[2].milliseconds.count > 0 &&
                   startup[0].milliseconds.median <= c_peer_share * startup[2].milliseconds.median)});
+
+  // The same runs: ours against the floor, a program that only writes our bytes.
+  constexpr double floor_share = 1.05;
+  if (with_floor) {
+    rows.push_back(
+        {"Start-up: exec to the complete menu, ms (peer: the floor, a static program writing our "
+         "bytes)",
+         with_spread(startup[0].milliseconds, 2), with_spread(startup[3].milliseconds, 2),
+         bench::ratio_of(startup[0].milliseconds.median, startup[3].milliseconds.median),
+         "≤ 1.05 of the floor's",
+         verdict_of(startup[0].milliseconds.count > 0 && startup[3].milliseconds.count > 0 &&
+                    startup[0].milliseconds.median <= floor_share * startup[3].milliseconds.median)});
+  } else {
+    rows.push_back({"Start-up: exec to the complete menu, ms (peer: the floor)", "n/a: " + calls[0].note, "–",
+                    "–", "≤ 1.05 of the floor's", Verdict::none});
+  }
+  auto calls_row = [&](const std::string& peer_name, const bench::SystemCalls& theirs) {
+    const std::string figure = "System calls from the exec to the menu's write (peer: " + peer_name + ")";
+    if (!calls[0].measured || !theirs.measured) {
+      rows.push_back({figure,
+                      calls[0].measured ? std::to_string(calls[0].names.size()) : "n/a: " + calls[0].note,
+                      theirs.measured ? std::to_string(theirs.names.size()) : "n/a: " + theirs.note, "–",
+                      "– (none set)", Verdict::none});
+      return;
+    }
+    rows.push_back({figure, std::to_string(calls[0].names.size()), std::to_string(theirs.names.size()),
+                    bench::ratio_of(static_cast<double>(calls[0].names.size()),
+                                    static_cast<double>(theirs.names.size())),
+                    "– (none set)", Verdict::none});
+  };
+  calls_row("the C program on ncurses", calls[1]);
+  calls_row("the floor", calls[2]);
 
   progress("keystroke to picture, " + std::to_string(options.rounds) + " rounds each");
   bench::LatencyFigures latency[2];
@@ -306,7 +366,18 @@ int main(int argc, char** argv) {
         a.sync_bytes_per_frame, a.stream_matches_log ? "matches" : "does not match", a.run_s, a.user_s,
         a.system_s, a.note.empty() ? "" : "; ", a.note.c_str());
   }
-  const char* startup_names[] = {"zorbl-edit", "ncurses peer", "C peer"};
+  const char* call_names[] = {"zorbl-edit", "C peer", "floor"};
+  for (int who = 0; who < 3; ++who) {
+    if (calls[who].measured)
+      std::printf("- %s's system calls from the exec to the menu's write (%zu): %s\n", call_names[who],
+                  calls[who].names.size(), bench::listed_calls(calls[who].names).c_str());
+  }
+  if (calls[0].measured) {
+    std::printf("- zorbl-edit's writes to the terminal up to the menu, which the floor makes the same:");
+    for (const std::string& bytes : calls[0].writes) std::printf(" %zu", bytes.size());
+    std::printf(" bytes\n");
+  }
+  const char* startup_names[] = {"zorbl-edit", "ncurses peer", "C peer", "floor"};
   for (std::size_t who = 0; who < startup.size(); ++who) {
     if (startup[who].failures > 0)
       std::printf("- %s: %zu start-ups never showed the menu\n", startup_names[who], startup[who].failures);

@@ -18,7 +18,7 @@ constexpr std::array<Line, 6> menu_lines{{
     {6, 27, "2 - Edit # of Hogs"},
     {7, 27, "3 - Select League"},
     {8, 27, "4 - Select regular/bonus race"},
-    {11, 25, "Select an option (enter to quit):"},
+    {11, 25, menu_last_text},
 }};
 
 constexpr std::string_view track_prompt = "The # of track you wanna play (1-5):";

@@ -12,6 +12,8 @@ namespace bench {
 // Whether a row begins at `column` with `text` and is blank everywhere else.
 bool row_shows(const Screen& screen, int row, int column, std::string_view text);
 
+// The text of the menu's last row, which the picture that completes the menu holds.
+inline constexpr std::string_view menu_last_text = "Select an option (enter to quit):";
 // Every row of the title menu as drawn, and nothing on row 12.
 bool menu_complete(const Screen& screen);
 // "Try again!" at the start of row 12, under the menu.

@@ -34,6 +34,7 @@ Launch launch_of(const Subject& subject, const Setup& setup, const std::string& 
   Launch launch;
   launch.synchronised_output = setup.synchronised_output;
   launch.argv = {subject.path};
+  launch.argv.insert(launch.argv.end(), subject.arguments.begin(), subject.arguments.end());
   launch.directory = directory;
   launch.environment = {"TERM=xterm-256color", "LANG=C.UTF-8", "LC_ALL=C.UTF-8", "PATH=/usr/bin:/bin",
                         "HOME=" + directory};
@@ -284,6 +285,93 @@ std::vector<StartupFigures> measure_startup(const std::vector<Subject>& subjects
     figures[who].peak_kib = spread_of(peaks[who]);
   }
   return figures;
+}
+
+namespace {
+
+int hex_digit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// The bytes of a string as strace -xx writes it: "\x1b\x5b..." between quotes.
+std::optional<std::string> strace_bytes(std::string_view quoted) {
+  if (quoted.size() < 2 || quoted.front() != '"') return std::nullopt;
+  std::string bytes;
+  std::size_t at = 1;
+  while (at + 3 < quoted.size() && quoted[at] == '\\' && quoted[at + 1] == 'x') {
+    const int high = hex_digit(quoted[at + 2]), low = hex_digit(quoted[at + 3]);
+    if (high < 0 || low < 0) return std::nullopt;
+    bytes.push_back(static_cast<char>(high * 16 + low));
+    at += 4;
+  }
+  if (at >= quoted.size() || quoted[at] != '"') return std::nullopt;
+  return bytes;
+}
+
+}  // namespace
+
+SystemCalls system_calls_to_menu(const Subject& subject, const Setup& setup, const std::string& strace) {
+  SystemCalls calls;
+  const std::string directory = run_directory(setup);
+  const std::string log = directory + "/strace.log";
+  Subject traced = subject;
+  traced.path = strace;
+  traced.arguments = {"-o", log, "-xx", "-s", "1000000", "--", subject.path};
+  traced.arguments.insert(traced.arguments.end(), subject.arguments.begin(), subject.arguments.end());
+  {
+    PtyChild child(launch_of(traced, setup, directory));
+    if (!child.read_until(menu_complete, milliseconds(10000))) {
+      calls.note = "the menu never showed under strace";
+      return calls;
+    }
+    child.read_until_quiet(milliseconds(100));
+    // Enter leaves the menu (ours: to the exit screen), any key ends the program.
+    child.send("\r");
+    child.read_for_until(Clock::now() + milliseconds(300));
+    child.send("x");
+    child.finish(milliseconds(3000));
+  }
+  std::ifstream in(log);
+  std::string line;
+  bool menu_written = false;
+  while (!menu_written && std::getline(in, line)) {
+    // A call's line begins with its name and its arguments; signals (---) and the end (+++) are
+    // no calls.
+    const std::size_t paren = line.find('(');
+    if (paren == std::string::npos || paren == 0 || line[0] == '-' || line[0] == '+') continue;
+    const std::string name = line.substr(0, paren);
+    if (name.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789_") != std::string::npos) continue;
+    if (calls.names.empty() && name != "execve") continue;
+    calls.names.push_back(name);
+    if (name != "write" || line.compare(paren + 1, 3, "1, ") != 0) continue;
+    const std::string_view rest = std::string_view(line).substr(paren + 4);
+    const std::optional<std::string> bytes = strace_bytes(rest.substr(0, rest.find("\", ") + 1));
+    if (!bytes) continue;
+    calls.writes.push_back(*bytes);
+    menu_written = bytes->find(menu_last_text) != std::string::npos;
+  }
+  if (!menu_written) {
+    calls.note = "strace's log shows no write of the menu";
+    return calls;
+  }
+  calls.measured = true;
+  return calls;
+}
+
+std::string listed_calls(const std::vector<std::string>& names) {
+  std::string list;
+  for (std::size_t at = 0; at < names.size();) {
+    std::size_t same = at + 1;
+    while (same < names.size() && names[same] == names[at]) ++same;
+    if (!list.empty()) list += ", ";
+    list += names[at];
+    if (same - at > 1) list += " ×" + std::to_string(same - at);
+    at = same;
+  }
+  return list;
 }
 
 namespace {

@@ -13,6 +13,7 @@ namespace bench {
 struct Subject {
   std::string name;
   std::string path;  // the executable
+  std::vector<std::string> arguments{};
 };
 
 struct Setup {
@@ -57,6 +58,20 @@ struct StartupFigures {
 // each takes every place equally often; gives their figures in the subjects' order.
 std::vector<StartupFigures> measure_startup(const std::vector<Subject>& subjects, const Setup& setup,
                                             int runs);
+
+// The system calls of a program from its exec to the write that completes the menu on the terminal,
+// as strace shows them, and the bytes of each of its writes to the terminal up to that one.
+struct SystemCalls {
+  bool measured = false;
+  std::vector<std::string> names;   // in order, the exec first and the menu's write last
+  std::vector<std::string> writes;  // what each write to the terminal wrote, in order
+  std::string note;
+};
+SystemCalls system_calls_to_menu(const Subject& subject, const Setup& setup, const std::string& strace);
+
+// The names as a short list: a name that comes several times in a row once, with its count
+// ("rt_sigaction ×48").
+std::string listed_calls(const std::vector<std::string>& names);
 
 struct LatencyFigures {
   std::optional<Spread> menu_key_us;    // "7" on the menu to "Try again!" on the screen
