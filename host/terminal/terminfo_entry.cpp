@@ -131,7 +131,8 @@ bool read_extended(Reader& in, std::size_t number_width, Visitor& visit) {
 }
 
 // Reads a compiled entry, handing each part to `visit` as it comes: the names line, the standard
-// booleans, numbers and strings in their order, then the extended capabilities. Whether the bytes
+// booleans, numbers and strings in their order (the strings only to a visitor that keeps them),
+// then the extended capabilities. Whether the bytes
 // are a whole entry: when they are not, what was handed over counts for nothing.
 template <typename Visitor>
 bool read_entry(std::string_view bytes, Visitor& visit) {
@@ -160,13 +161,25 @@ bool read_entry(std::string_view bytes, Visitor& visit) {
     visit.standard_number(present(numbers_in.number(number_width)));
   bool ok = true;
   Reader offsets_in(offsets);
-  for (std::size_t i = 0; i < string_count; ++i)
-    visit.standard_string(string_at(table, offsets_in.number(2), ok));
+  if constexpr (Visitor::keeps_standard_strings) {
+    for (std::size_t i = 0; i < string_count; ++i)
+      visit.standard_string(string_at(table, offsets_in.number(2), ok));
+  } else {
+    // Whether each string is whole, without reading it: one is where a NUL follows its offset in
+    // the table, that is where the offset is not past the table's last NUL.
+    const std::size_t last_nul = table.rfind('\0');
+    for (std::size_t i = 0; i < string_count; ++i) {
+      const std::int32_t offset = offsets_in.number(2);
+      if (offset >= 0 && (last_nul == std::string_view::npos || static_cast<std::size_t>(offset) > last_nul))
+        ok = false;
+    }
+  }
   return ok && read_extended(in, number_width, visit);
 }
 
 // The whole entry, kept.
 struct EntryBuilder {
+  static constexpr bool keeps_standard_strings = true;
   TerminfoEntry entry;
   void names(std::string_view text) { entry.names = std::string(text); }
   void standard_boolean(bool value) { entry.booleans.push_back(value); }
@@ -189,6 +202,7 @@ struct EntryBuilder {
 struct SummaryBuilder {
   static constexpr auto bce_index = static_cast<std::size_t>(
       std::find(boolean_names.begin(), boolean_names.end(), "bce") - boolean_names.begin());
+  static constexpr bool keeps_standard_strings = false;
   TerminfoSummary summary;
   std::size_t booleans_seen = 0;
   void names(std::string_view) {}
@@ -196,7 +210,6 @@ struct SummaryBuilder {
     if (booleans_seen++ == bce_index) summary.background_colour_erase = value;
   }
   void standard_number(std::optional<std::int32_t>) {}
-  void standard_string(std::optional<std::string_view>) {}
   void extended(std::string_view name, bool flag) {
     if (name == "RGB") summary.rgb = true;
     if (name == "Tc") summary.tc_flag = flag;

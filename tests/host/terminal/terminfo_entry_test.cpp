@@ -176,6 +176,8 @@ TEST(TerminfoEntry, BytesCutShortAnywhereAreNoEntry) {
   const std::size_t standard_end = with_bce_and_colours(256).bytes().size();
   for (std::size_t length = 0; length < whole.size(); ++length) {
     const auto entry = parse_terminfo(whole.substr(0, length));
+    EXPECT_EQ(summarize_terminfo(whole.substr(0, length)).has_value(), entry.has_value())
+        << "cut at " << length;
     if (length == standard_end || (length == standard_end + 1 && standard_end % 2 != 0)) {
       EXPECT_TRUE(entry) << "cut at " << length << ", the end of the standard part";
     } else {
@@ -190,9 +192,12 @@ TEST(TerminfoEntry, AnotherMagicNumberIsNoEntry) {
     bytes[0] = static_cast<char>(magic & 0xFF);
     bytes[1] = static_cast<char>(magic >> 8);
     EXPECT_FALSE(parse_terminfo(bytes)) << "magic " << magic;
+    EXPECT_FALSE(summarize_terminfo(bytes)) << "magic " << magic;
   }
   EXPECT_FALSE(parse_terminfo("")) << "no bytes";
   EXPECT_FALSE(parse_terminfo("#!/bin/sh\necho not an entry\n"));
+  EXPECT_FALSE(summarize_terminfo(""));
+  EXPECT_FALSE(summarize_terminfo("#!/bin/sh\necho not an entry\n"));
 }
 
 TEST(TerminfoEntry, AStringOutsideItsTableIsNoEntry) {
@@ -202,6 +207,40 @@ TEST(TerminfoEntry, AStringOutsideItsTableIsNoEntry) {
   const std::size_t offsets_at = 12 + bytes.names.size() + 1 + 29 + 1 + 2 * 14;
   whole[offsets_at] = 0x7F;
   EXPECT_FALSE(parse_terminfo(whole));
+  EXPECT_FALSE(summarize_terminfo(whole));
+}
+
+// The summary reads whether each standard string is whole without reading it: an offset is good
+// up to the table's last NUL, and one past it, or into a table without a NUL, is no entry, as for
+// the whole entry.
+TEST(TerminfoEntry, TheSummaryTakesTheSameStringOffsetsAsTheWholeEntry) {
+  EntryBytes bytes = with_bce_and_colours(256);
+  bytes.strings = {"\x1b[Z", "", "ab"};  // the table: ESC [ Z NUL a b NUL, 7 bytes
+  bytes.extended = true;
+  bytes.extended_numbers = {{"RGB", 8}};
+  bytes.extended_booleans = {{"Tc", true}, {"BE", false}};
+  // The header, the names with their NUL and the booleans, to an even offset, then the numbers.
+  const std::size_t booleans_end = 12 + bytes.names.size() + 1 + 29;
+  const std::size_t offsets_at = booleans_end + booleans_end % 2 + 2 * 14;
+  for (int offset = -2; offset <= 8; ++offset) {
+    std::string whole = bytes.bytes();
+    whole[offsets_at + 4] = static_cast<char>(offset & 0xFF);  // the third string's
+    whole[offsets_at + 5] = static_cast<char>(offset < 0 ? 0xFF : 0);
+    const auto entry = parse_terminfo(whole);
+    const auto summary = summarize_terminfo(whole);
+    EXPECT_EQ(entry.has_value(), offset <= 6) << "offset " << offset;
+    ASSERT_EQ(summary.has_value(), entry.has_value()) << "offset " << offset;
+    if (!summary) continue;
+    EXPECT_EQ(*summary, (TerminfoSummary{true, true, true, false})) << "BE is off, so not there";
+  }
+  // A table of strings without any NUL.
+  EntryBytes no_nul = with_bce_and_colours(256);
+  no_nul.strings = {"\x1b[Z"};
+  std::string whole = no_nul.bytes();
+  whole.pop_back();                              // the table's only NUL
+  whole[10] = static_cast<char>(whole[10] - 1);  // the table's size
+  EXPECT_FALSE(parse_terminfo(whole));
+  EXPECT_FALSE(summarize_terminfo(whole));
 }
 
 TEST(TerminfoEntry, ANegativeCountIsNoEntry) {
