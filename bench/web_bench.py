@@ -27,17 +27,19 @@ INSTRUMENT = """
   page.benchWrites = [];
   page.benchKeys = [];
   let given = [];
+  page.benchGiven = [];
   page.paintCells = (words) => {
-    given.push({given: performance.now(), length: 2 * words.length});
+    page.benchGiven.push(2 * words.length);
+    given.push({given: performance.now(), length: 2 * words.length, take: painter.takes + 1});
     painter.take(words);
   };
-  const paint = painter.paint.bind(painter);
-  painter.paint = () => {
-    paint();
-    const taken = performance.now();
-    for (const write of given) page.benchWrites.push({...write, taken});
-    given = [];
-  };
+  // The time each picture handed over was painted (in the painter's worker, or at the page's frame).
+  page.benchReport = (on) => painter.onPaint(on ? (taken, takes) => {
+    const painted = given.filter((write) => write.take <= takes);
+    given = given.filter((write) => write.take > takes);
+    for (const write of painted) page.benchWrites.push({...write, taken});
+  } : null);
+  page.benchReport(true);
   window.addEventListener('keydown', (event) => page.benchKeys.push(event.timeStamp), true);
 """
 
@@ -73,7 +75,8 @@ def median_quartiles(values):
 
 
 def process_tree_cpu_seconds(root_pid):
-    """User and system time of a process and all its descendants, from /proc."""
+    """User and system time of a process's descendants, from /proc, by Chromium's kind of process
+    (its --type: renderer, gpu-process, utility; the browser's own without one)."""
     children = {}
     for entry in os.listdir("/proc"):
         if not entry.isdigit():
@@ -81,18 +84,68 @@ def process_tree_cpu_seconds(root_pid):
         try:
             with open(f"/proc/{entry}/stat", encoding="utf-8") as stat:
                 fields = stat.read().rsplit(")", 1)[1].split()
+            # Chromium writes its processes' switches over their command lines, spaces between.
+            with open(f"/proc/{entry}/cmdline", encoding="utf-8", errors="replace") as command:
+                words = command.read().replace("\0", " ").split()
         except OSError:
             continue
-        children.setdefault(int(fields[1]), []).append((int(entry), int(fields[11]) + int(fields[12])))
+        kind = next((word[len("--type="):] for word in words if word.startswith("--type=")), "browser")
+        children.setdefault(int(fields[1]), []).append((int(entry), kind, int(fields[11]) + int(fields[12])))
     ticks = os.sysconf("SC_CLK_TCK")
-    total = 0
+    used_by = {}
     pending = [root_pid]
     while pending:
         pid = pending.pop()
-        for child, used in children.get(pid, []):
-            total += used
+        for child, kind, used in children.get(pid, []):
+            used_by[kind] = used_by.get(kind, 0) + used / ticks
             pending.append(child)
-    return total / ticks
+    return used_by
+
+
+class Floor:
+    """bench/web-floor/: a canvas that paints only the changed cells of a running border of stars,
+    `fps` frames a second (on the browser's timers, as the program's frames), at the page's canvas
+    size, in a Chromium of its own like the page's."""
+
+    def __init__(self, width, height, fps):
+        self.fps = fps
+        self.site = Site(os.path.join(SOURCE_DIR, "bench", "web-floor"))
+        self.browser = Browser()
+        self.browser.driver.get(f"{self.site.url}?width={width}&height={height}&fps={fps}")
+        self.browser.wait_for(lambda: self.frames() > 0, "the floor's frames")
+
+    def frames(self):
+        return self.browser.run("return window.floorFrames || 0")
+
+    def close(self):
+        self.browser.close()
+        self.site.close()
+
+
+def chromium_root(browser):
+    return browser.driver.service.process.pid
+
+
+def worker_thread_cpu_seconds(root_pid):
+    """User and system time of the dedicated workers' threads in a Chromium's renderers."""
+    ticks = os.sysconf("SC_CLK_TCK")
+    total = 0
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open(f"/proc/{entry}/cmdline", encoding="utf-8", errors="replace") as command:
+                if "--type=renderer" not in command.read():
+                    continue
+            for thread in os.listdir(f"/proc/{entry}/task"):
+                with open(f"/proc/{entry}/task/{thread}/stat", encoding="utf-8") as stat:
+                    name, fields = stat.read().split("(", 1)[1].rsplit(")", 1)
+                if name.startswith("DedicatedWorker"):
+                    fields = fields.split()
+                    total += (int(fields[11]) + int(fields[12])) / ticks
+        except OSError:
+            continue
+    return total
 
 
 class Bench:
@@ -147,7 +200,10 @@ class Bench:
             b.run("zorblPage.benchWrites = []; zorblPage.benchKeys = [];")
             b.keys("7")
             b.wait_for(lambda: self.rows()[11].startswith("Try again!"), "Try again!")
-            key, writes = b.run("return [zorblPage.benchKeys[0], zorblPage.benchWrites]")
+            # The grid holds the rows as soon as the program hands them over; their painting comes at
+            # the next frame.
+            key, writes = b.wait_for(lambda: (lambda key, writes: [w for w in writes if w["given"] >= key] and (key, writes))(
+                *b.run("return [zorblPage.benchKeys[0], zorblPage.benchWrites]")), "the painted picture")
             after = [w for w in writes if w["given"] >= key]
             times.append(after[0]["taken"] - key)
             b.keys("x")
@@ -155,30 +211,56 @@ class Bench:
         return times
 
     def exit_screen(self, seconds):
+        """The exit screen for `seconds`, and in the same time the floors at the page's canvas size
+        (each in its own Chromium, measured together so that the machine's load is the same)."""
         b = self.browser
         b.keys(Keys.ENTER)
         b.wait_for(lambda: "█" in self.rows()[3], "the exit screen")
-        time.sleep(1)
-        b.driver.execute_cdp_cmd("Performance.enable", {})
-        b.run("zorblPage.benchWrites = [];")
+        canvas = b.run("const c = document.getElementById('screen'); return [c.width, c.height, innerWidth, innerHeight]")
+        floors = [Floor(canvas[0], canvas[1], fps) for fps in (60, 12)]
+        try:
+            time.sleep(1)
+            b.driver.execute_cdp_cmd("Performance.enable", {})
+            # The painter tells of no picture while it is measured: only the pictures handed over
+            # are counted, and the painted ones from the painter at the end.
+            b.run("zorblPage.benchReport(false); zorblPage.benchGiven = [];")
 
-        def main_thread():
-            metrics = b.driver.execute_cdp_cmd("Performance.getMetrics", {})["metrics"]
-            values = {m["name"]: m["value"] for m in metrics}
-            return values["ScriptDuration"], values["TaskDuration"]
+            def main_thread():
+                metrics = b.driver.execute_cdp_cmd("Performance.getMetrics", {})["metrics"]
+                values = {m["name"]: m["value"] for m in metrics}
+                return values["ScriptDuration"], values["TaskDuration"]
 
-        chromium_root = b.driver.service.process.pid
-        (script_start, page_start), all_start, wall_start = main_thread(), process_tree_cpu_seconds(chromium_root), time.monotonic()
-        time.sleep(seconds)
-        (script_end, page_end), all_end, wall_end = main_thread(), process_tree_cpu_seconds(chromium_root), time.monotonic()
-        writes = b.run("return zorblPage.benchWrites")
+            def painted():
+                return b.run_async("return (await zorblPage.painter.painted()).frames")
+
+            browsers = [b] + [floor.browser for floor in floors]
+            painted_start = painted()
+            floor_start = [floor.frames() for floor in floors]
+            (script_start, page_start), wall_start = main_thread(), time.monotonic()
+            cpu_start = [process_tree_cpu_seconds(chromium_root(browser)) for browser in browsers]
+            worker_start = worker_thread_cpu_seconds(chromium_root(b))
+            time.sleep(seconds)
+            cpu_end = [process_tree_cpu_seconds(chromium_root(browser)) for browser in browsers]
+            worker_end = worker_thread_cpu_seconds(chromium_root(b))
+            (script_end, page_end), wall_end = main_thread(), time.monotonic()
+            floor_end = [floor.frames() for floor in floors]
+            painted_end = painted()
+            writes = b.run("return zorblPage.benchGiven")
+        finally:
+            for floor in floors:
+                floor.close()
         wall = wall_end - wall_start
-        frames = [w["length"] for w in writes]
+        share = [{kind: 100 * (end[kind] - start.get(kind, 0)) / wall for kind in end}
+                 for start, end in zip(cpu_start, cpu_end)]
         return {
-            "bytes": statistics.mean(frames) if frames else 0, "max": max(frames) if frames else 0,
-            "frames": len(frames), "fps": len(frames) / wall,
+            "bytes": statistics.mean(writes) if writes else 0, "max": max(writes) if writes else 0,
+            "frames": len(writes), "fps": len(writes) / wall, "painted_fps": (painted_end - painted_start) / wall,
             "script_cpu": 100 * (script_end - script_start) / wall,
-            "page_cpu": 100 * (page_end - page_start) / wall, "all_cpu": 100 * (all_end - all_start) / wall,
+            "page_cpu": 100 * (page_end - page_start) / wall, "all_cpu": sum(share[0].values()), "parts": share[0],
+            "worker_cpu": 100 * (worker_end - worker_start) / wall,
+            "canvas": canvas,
+            "floors": [{"fps": floor.fps, "frames": (end - start) / wall, "all_cpu": sum(cpu.values()), "parts": cpu}
+                       for floor, start, end, cpu in zip(floors, floor_start, floor_end, share[1:])],
         }
 
     def weight(self):
@@ -208,16 +290,28 @@ def main():
     finally:
         bench.close()
 
+    canvas = exit_screen["canvas"]
+    floor_fast, floor_slow = exit_screen["floors"]
     print()
-    print("In headless Chromium without a GPU, beside the Linux program on a pseudo-terminal and beside the floors")
-    print("measured with pages made to compare (the page with xterm.js; xterm.js alone with the same bytes; a")
-    print("canvas page that redraws only the ~80 changed cells at 12 frames a second):")
+    print("In headless Chromium without a GPU, beside the Linux program on a pseudo-terminal and beside the floors:")
+    print("pages made to compare (the page with xterm.js, xterm.js alone with the same bytes: measured once before")
+    print("the page had its own painter), and bench/web-floor, a canvas on the page's thread that paints only the")
+    print("80 changed cells of a running border of stars, measured in this run in the same 10 s as the page, at")
+    print(f"the page's canvas size ({canvas[0]}×{canvas[1]} device pixels in a window of {canvas[2]}×{canvas[3]} CSS "
+          f"pixels, scale 1) at {floor_fast['frames']:.1f} and {floor_slow['frames']:.1f} frames a second:")
     print()
     print("| Figure | Web page | Linux program | Floor | Target | Met |")
     print("|---|---|---|---|---|---|")
     total = [l + o for l, o in zip(loads, opens)]
     linux_key = linux(figures, 'Key to picture: "7"')
     met = lambda ok: "met" if ok else "not met"
+
+    def parts(figure):
+        named = {"renderer": "renderer", "gpu-process": "GPU process", "browser": "browser"}
+        shown = [f"{named[kind]} {figure['parts'].get(kind, 0):.1f}" for kind in named]
+        rest = figure["all_cpu"] - sum(figure["parts"].get(kind, 0) for kind in named)
+        return ", ".join(shown + ([f"others {rest:.1f}"] if rest >= 0.05 else []))
+
     print(f"| Navigation to the complete menu, no cache, ms (navigation to the program waiting "
           f"{median_quartiles(loads)}, folder given to the menu {median_quartiles(opens)}) | {median_quartiles(total)} | "
           f"{linux(figures, 'Start-up: exec to the complete menu, ms')} (exec to the menu) | 530 (xterm.js page), "
@@ -227,16 +321,19 @@ def main():
           f"{met(statistics.median(keys) < 16.7)} |")
     print(f"| Bytes per exit-screen frame handed to the painter, mean of {exit_screen['frames']} (max) | "
           f"{exit_screen['bytes']:.1f} ({exit_screen['max']}) | {linux(figures, 'Bytes per exit-screen frame')} | – | – | – |")
-    print(f"| Exit-screen frames per second (the run loop's pace, on the browser's timers) | {exit_screen['fps']:.1f} | 60 | – | "
+    print(f"| Exit-screen frames per second, handed to the painter (the run loop's pace, on the browser's timers) "
+          f"and painted | {exit_screen['fps']:.1f}, {exit_screen['painted_fps']:.1f} | 60 | – | "
           f"≤ 60 | {met(exit_screen['fps'] <= 61)} |")
     print(f"| Processor while the exit screen runs 10 s, % of a core: the page's scripts (the program, the "
-          f"page, the painter) | {exit_screen['script_cpu']:.2f} | "
+          f"page) | {exit_screen['script_cpu']:.2f} | "
           f"{linux(figures, 'Processor while the exit screen')} | – | < 2 % | {met(exit_screen['script_cpu'] < 2)} |")
     print(f"| Processor while the exit screen runs 10 s, % of a core: the page's main thread (scripts, style, "
-          f"layout, painting) | {exit_screen['page_cpu']:.2f} | – | – | – | – |")
-    print(f"| Processor while the exit screen runs 10 s, % of a core: every Chromium process | "
-          f"{exit_screen['all_cpu']:.2f} | – | 496 (xterm.js page), 315 (xterm.js alone), 11.5 (canvas) | ≤ 15 | "
-          f"{met(exit_screen['all_cpu'] <= 15)} |")
+          f"layout, painting); the painter's worker (its script and its canvas) | {exit_screen['page_cpu']:.2f}; "
+          f"{exit_screen['worker_cpu']:.2f} | – | – | – | – |")
+    print(f"| Processor while the exit screen runs 10 s, % of a core: every Chromium process ({parts(exit_screen)}) | "
+          f"{exit_screen['all_cpu']:.2f} | – | canvas floor: {floor_fast['all_cpu']:.2f} at {floor_fast['frames']:.1f} "
+          f"frames/s ({parts(floor_fast)}), {floor_slow['all_cpu']:.2f} at {floor_slow['frames']:.1f}; "
+          f"496 (xterm.js page), 315 (xterm.js alone) | ≤ 15 | {met(exit_screen['all_cpu'] <= 15)} |")
     static = os.path.join(SOURCE_DIR, 'build-bench', 'zorbl-edit')
     print(f"| Page weight, KiB: uncompressed (gzip -9 per file) | {raw / 1024:.1f} ({packed / 1024:.1f}) | "
           f"static program: {os.path.getsize(static) // 1024 if os.path.exists(static) else '–'} | "

@@ -62,13 +62,16 @@ target_link_options(zorbl-edit PRIVATE
   -Oz -sMALLOC=emmalloc)
 
 # The policy of the page, also sent as a header by scripts/web-serve: the page's own files only.
-# WebAssembly needs 'wasm-unsafe-eval' (it compiles WebAssembly, it runs no string as a script).
-set(ZORBL_WEB_CSP "default-src 'none'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self'; connect-src 'self'; img-src 'self' blob: data:; font-src 'self'; base-uri 'none'; form-action 'none'; object-src 'none'")
+# WebAssembly needs 'wasm-unsafe-eval' (it compiles WebAssembly, it runs no string as a script);
+# the screen's painter is a worker of the page's own (worker-src, which some browsers do not take
+# from script-src).
+set(ZORBL_WEB_CSP "default-src 'none'; script-src 'self' 'wasm-unsafe-eval'; worker-src 'self'; style-src 'self'; connect-src 'self'; img-src 'self' blob: data:; font-src 'self'; base-uri 'none'; form-action 'none'; object-src 'none'")
 configure_file(${ZORBL_PAGE_DIR}/index.html.in ${ZORBL_SITE_DIR}/index.html @ONLY)
 file(WRITE ${CMAKE_BINARY_DIR}/content-security-policy "${ZORBL_WEB_CSP}\n")
 
 # The site's files besides the program.
-set(ZORBL_PAGE_FILES zorbl-page.js cell-painter.js box-glyphs.js screen-words.js served-notice.js zorbl-page.css)
+set(ZORBL_PAGE_FILES zorbl-page.js screen-painter.js painter-worker.js cell-painter.js box-glyphs.js screen-words.js
+  served-notice.js zorbl-page.css)
 set(ZORBL_PAGE_SOURCES ${ZORBL_PAGE_FILES})
 list(TRANSFORM ZORBL_PAGE_SOURCES PREPEND ${ZORBL_PAGE_DIR}/)
 set(ZORBL_PAGE_OUTPUTS ${ZORBL_PAGE_FILES})

@@ -331,26 +331,26 @@ class ExitScreen(PageTest):
 
 
 class Painter(PageTest):
-    """The painter's canvas, read back pixel by pixel: blinking cells, and the line and block
-    characters joined across cells at device scales 1 and 2. (The editor's own screens have no
-    blinking text, so the cells are handed to the painter here as the program hands them.)"""
+    """The painter's canvas, read back pixel by pixel as the painter has painted it (in its worker
+    where the browser has one): blinking cells, the line and block characters joined across cells
+    at device scales 1 and 2, and the worker's picture the same as the page's own painter paints.
+    (The editor's own screens have no blinking text, so the cells are handed to the painter here as
+    the program hands them.)"""
 
-    PIXEL = """
-        const [x, y] = args;
-        const canvas = document.getElementById('screen');
-        const [r, g, b] = canvas.getContext('2d').getImageData(x, y, 1, 1).data;
-        return (r << 16) | (g << 8) | b;"""
+    # The canvas's pixels in a rectangle, RGBA, once every picture handed over is painted.
+    PIXELS = """
+        const [left, top, right, bottom] = args;
+        const { bytes } = await zorblPage.painter.painted(left, top, right - left, bottom - top);
+        const data = Array.from(bytes);
+    """
 
-    def paint(self, cells):
-        """Hands the painter cells as (row, column, glyph, attribute), the cursor hidden, and waits
-        for the next frame to have painted them."""
-        words = [0, 1, 1]
-        for row, column, glyph, attribute in cells:
-            words += [(row - 1) * 80 + column - 1, ord(glyph), attribute]
+    def paint(self, cells, cursor=(0, 1, 1)):
+        """Hands the painter cells as (row, column, glyph, attribute), the cursor hidden unless
+        given (shape, row, column), and waits for them to be painted."""
         self.browser.run_async("""
             zorblPage.paintCells(Uint16Array.from(args[0]));
-            await new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
-            return 1;""", words)
+            await zorblPage.painter.painted();
+            return 1;""", self.words(cells, cursor))
 
     def cell_box(self, row, column):
         """The cell's device pixels: left, top, right, bottom (exclusive)."""
@@ -360,7 +360,11 @@ class Painter(PageTest):
             row, column)
 
     def pixel(self, x, y):
-        return self.browser.run("const args = arguments;" + self.PIXEL, x, y)
+        return self.browser.run_async(self.PIXELS + "return (data[0] << 16) | (data[1] << 8) | data[2];",
+                                      x, y, x + 1, y + 1)
+
+    def test_chromium_paints_in_the_painters_worker(self):
+        self.assertTrue(self.browser.run("return zorblPage.painter.inWorker"))
 
     def test_a_blinking_cell_shows_its_glyph_and_its_background_in_turn(self):
         # A white full block on blue, blinking.
@@ -373,6 +377,54 @@ class Painter(PageTest):
             time.sleep(0.05)
         self.assertEqual(seen, {0xFFFFFF, 0x0000AA})
 
+    def test_the_workers_picture_is_the_page_painters_pixel_for_pixel(self):
+        # Every kind of cell: the font's glyphs (letters, marks, a wide one), lines, blocks and
+        # shades, in each colour on each background; and the cursor, blinking, in its two shapes.
+        glyphs = "Az9%*#@\u00e9\u00b7\u2500\u2502\u250c\u2550\u256c\u2588\u2584\u258c\u2591\u2592\u2593\u25a0\u263a\u2665\u2190"
+        cells = []
+        for at, glyph in enumerate(glyphs):
+            for colour in range(16):
+                place = at * 16 + colour
+                cells.append((1 + place // 80, 1 + place % 80, glyph, colour | ((colour * 5 + at) % 8) << 4))
+        for cursor in ((1, 20, 5), (2, 3, 40)):
+            with self.subTest(cursor=cursor):
+                self.paint(cells, cursor)
+                seen = self.browser.run_async("""
+                    const { CellPainter } = await import(new URL('cell-painter.js', location.href).href);
+                    const painter = zorblPage.painter;
+                    const { width, height } = painter;
+                    // The same cells painted on the page's thread, on a canvas of the page's own.
+                    const here = new CellPainter(document.createElement('canvas'), width, height, () => {});
+                    here.take(Uint16Array.from(args[0]));
+                    const picture = (cursorOn) => {
+                      here.cursorOn = cursorOn;
+                      here.mark((here.cursor.row - 1) * 80 + here.cursor.column - 1);
+                      here.paint();
+                      return here.pixels(0, 0, width, height);
+                    };
+                    const shown = picture(true), hidden = picture(false);
+                    const differences = (a, b) => { let n = 0; for (let i = 0; i < a.length; i++) if (a[i] !== b[i]) n++; return n; };
+                    // The worker's cursor blinks on its own: its picture is the one with the cursor
+                    // or the one without, and each of the two in turn.
+                    const seen = { shown: false, hidden: false, least: Infinity, width, height };
+                    const deadline = performance.now() + 5000;
+                    while (!(seen.shown && seen.hidden) && performance.now() < deadline) {
+                      const { bytes } = await painter.painted(0, 0, width, height);
+                      const [withCursor, without] = [differences(bytes, shown), differences(bytes, hidden)];
+                      seen.shown ||= withCursor === 0;
+                      seen.hidden ||= without === 0;
+                      seen.least = Math.min(seen.least, withCursor, without);
+                      await new Promise((resolve) => setTimeout(resolve, 20));
+                    }
+                    return seen;""", self.words(cells, cursor))
+                self.assertTrue(seen["shown"] and seen["hidden"], seen)
+
+    def words(self, cells, cursor):
+        words = list(cursor)
+        for row, column, glyph, attribute in cells:
+            words += [(row - 1) * 80 + column - 1, ord(glyph), attribute]
+        return words
+
     def test_lines_and_blocks_join_from_cell_to_cell_at_device_scales_1_and_2(self):
         at_scale_2 = Browser(scale=2)
         try:
@@ -382,7 +434,8 @@ class Painter(PageTest):
                     browser.driver.get(self.site.url)
                     browser.wait_for(lambda: browser.run(
                         "const c = document.getElementById('screen');"
-                        "return c.width >= arguments[0] * c.clientWidth - 2;", scale), "the canvas at the scale")
+                        "return zorblPage.painter.width >= arguments[0] * c.clientWidth - 2;", scale),
+                        "the canvas at the scale")
                     # Row 3: a double horizontal line over columns 2-6; row 5: full blocks over
                     # columns 2-6; column 10: a single vertical line over rows 2-6, all white on black.
                     self.paint([(3, c, "\u2550", 0x0F) for c in range(2, 7)] +
@@ -392,10 +445,7 @@ class Painter(PageTest):
                     # right edge is lit: no seam between cells.
                     left, top, _, bottom = self.cell_box(3, 2)
                     right = self.cell_box(3, 6)[2]
-                    lit_rows = self.browser.run("""
-                        const [left, top, right, bottom] = arguments;
-                        const data = document.getElementById('screen').getContext('2d')
-                          .getImageData(left, top, right - left, bottom - top).data;
+                    lit_rows = self.browser.run_async(self.PIXELS + """
                         const lit = [];
                         for (let y = 0; y < bottom - top; y++) {
                           let all = true;
@@ -408,20 +458,14 @@ class Painter(PageTest):
                     self.assertNotEqual(lit_rows[-1] - lit_rows[0] + 1, len(lit_rows), lit_rows)
                     block_left, block_top, _, _ = self.cell_box(5, 2)
                     _, _, block_right, block_bottom = self.cell_box(5, 6)
-                    unlit = self.browser.run("""
-                        const [left, top, right, bottom] = arguments;
-                        const data = document.getElementById('screen').getContext('2d')
-                          .getImageData(left, top, right - left, bottom - top).data;
+                    unlit = self.browser.run_async(self.PIXELS + """
                         let unlit = 0;
                         for (let i = 0; i < data.length; i += 4) if (data[i] !== 255) unlit++;
                         return unlit;""", block_left, block_top, block_right, block_bottom)
                     self.assertEqual(unlit, 0, "the blocks fill their cells whole")
                     line_left, line_top, line_right, _ = self.cell_box(2, 10)
                     line_bottom = self.cell_box(6, 10)[3]
-                    lit_columns = self.browser.run("""
-                        const [left, top, right, bottom] = arguments;
-                        const data = document.getElementById('screen').getContext('2d')
-                          .getImageData(left, top, right - left, bottom - top).data;
+                    lit_columns = self.browser.run_async(self.PIXELS + """
                         const lit = [];
                         for (let x = 0; x < right - left; x++) {
                           let all = true;

@@ -1,7 +1,8 @@
 // The program's 80×25 grid on a canvas: the page keeps the cells the program hands over (each
-// one's glyph and PC attribute) and paints only the ones that changed, on the next animation frame,
-// at the canvas's own device pixels. Lines, blocks and shades are drawn as shapes
-// (box-glyphs.js); every other glyph comes from a monospace font.
+// one's glyph and PC attribute) and paints only the ones that changed, at the canvas's own device
+// pixels. Lines, blocks and shades are drawn as shapes (box-glyphs.js); every other glyph comes
+// from a monospace font. The painter works on a canvas of the page or on an OffscreenCanvas in a
+// worker (painter-worker.js, screen-painter.js): the same code, the same picture.
 
 import { drawShape, isShape } from './box-glyphs.js';
 
@@ -20,50 +21,91 @@ const paletteStyles = palette.map((rgb) => `#${rgb.toString(16).padStart(6, '0')
 // blinking characters 16 on, 16 off.
 const cursorPhase = 133;
 
-const cursorHidden = 0;
+export const cursorHidden = 0;
 const cursorHalfBlock = 2;
 
 const fontFamily = '"DejaVu Sans Mono", "Cascadia Mono", Consolas, Menlo, "Liberation Mono", monospace';
 
-export class CellPainter {
-  constructor(canvas) {
-    this.canvas = canvas;
-    this.context = canvas.getContext('2d', { alpha: false });
+// The canvas's size in device pixels, at least a pixel a cell.
+export function canvasSize(width, height) {
+  return [Math.max(columns, Math.round(width)), Math.max(rows, Math.round(height))];
+}
+
+// The cells' edges along a side of `size` pixels cut into `count` cells: on whole pixels, each
+// column's and row's the same all along.
+export function cellEdges(size, count) {
+  const edges = new Int32Array(count + 1);
+  for (let at = 0; at <= count; at++) edges[at] = Math.round(at * size / count);
+  return edges;
+}
+
+// The grid as the program handed it over: each cell's glyph and attribute, and the cursor.
+export class CellGrid {
+  constructor() {
     this.glyphs = new Uint16Array(cellCount).fill(0x20);
     this.attributes = new Uint8Array(cellCount).fill(0x07);
+    this.cursor = { shape: cursorHidden, row: 1, column: 1 };
+  }
+
+  // One picture's changes from the program (host/web/cell_changes.hpp): the cursor, then a place,
+  // a glyph and an attribute for each changed cell. `changed(place, before)` is called for each
+  // cell with its attribute before.
+  take(words, changed) {
+    for (let at = 3; at + 2 < words.length; at += 3) {
+      const place = words[at];
+      const before = this.attributes[place];
+      this.glyphs[place] = words[at + 1];
+      this.attributes[place] = words[at + 2];
+      changed(place, before);
+    }
+  }
+
+  // What the grid holds, for screen readers and tests: a row's text, and a cell as it is painted.
+  rowText(row) {
+    return String.fromCharCode(...this.glyphs.subarray(row * columns, (row + 1) * columns));
+  }
+
+  cellAt(row, column) {
+    const place = (row - 1) * columns + column - 1;
+    const attribute = this.attributes[place];
+    return {
+      glyph: String.fromCharCode(this.glyphs[place]),
+      foreground: palette[attribute & 0x0f],
+      background: palette[(attribute >> 4) & 0x07],
+      blink: (attribute & 0x80) !== 0,
+    };
+  }
+}
+
+// Paints a grid on a canvas (an HTMLCanvasElement or an OffscreenCanvas) at `width`×`height`
+// device pixels; `askFrame(paint)` has paint() called when the picture is to be painted: at the
+// page's next animation frame, or in a worker at the end of the message's task, whose canvas the
+// browser then shows.
+export class CellPainter extends CellGrid {
+  constructor(canvas, width, height, askFrame) {
+    super();
+    this.canvas = canvas;
+    this.context = canvas.getContext('2d', { alpha: false });
+    this.askFrame = askFrame;
     this.dirty = new Uint8Array(cellCount);
     this.dirtyList = [];
     this.blinking = 0;  // how many cells blink: the phases repaint them only when there are any
-    this.cursor = { shape: cursorHidden, row: 1, column: 1 };
     this.blinkOn = true;
     this.cursorOn = true;
     this.phases = 0;
     this.frameAsked = false;
-    this.listeners = [];
-    this.columnEdges = new Int32Array(columns + 1);
-    this.rowEdges = new Int32Array(rows + 1);
-    this.resize(canvas.clientWidth * devicePixelRatio, canvas.clientHeight * devicePixelRatio);
+    this.frames = 0;     // the pictures painted
+    this.afterPaint = null;
+    this.resize(width, height);
     setInterval(() => this.nextPhase(), cursorPhase);
   }
 
-  // Calls `listener(changedRows)` after each picture the program handed over.
-  onChange(listener) { this.listeners.push(listener); }
-
-  // One picture's changes from the program (host/web/cell_changes.hpp): the cursor, then a place,
-  // a glyph and an attribute for each changed cell.
   take(words) {
-    const changedRows = new Set();
     this.moveCursor(words[0], words[1], words[2]);
-    for (let at = 3; at + 2 < words.length; at += 3) {
-      const place = words[at];
-      const attribute = words[at + 2];
-      this.blinking += (attribute >> 7) - (this.attributes[place] >> 7);
-      this.glyphs[place] = words[at + 1];
-      this.attributes[place] = attribute;
+    super.take(words, (place, before) => {
+      this.blinking += (this.attributes[place] >> 7) - (before >> 7);
       this.mark(place);
-      changedRows.add(Math.floor(place / columns));
-    }
-    for (const listener of this.listeners) listener(changedRows);
+    });
   }
 
   moveCursor(shape, row, column) {
@@ -83,7 +125,7 @@ export class CellPainter {
     }
     if (!this.frameAsked) {
       this.frameAsked = true;
-      requestAnimationFrame(() => this.paint());
+      this.askFrame(() => this.paint());
     }
   }
 
@@ -105,13 +147,12 @@ export class CellPainter {
   // The canvas at `width`×`height` device pixels: the cells' edges fall on whole pixels, each
   // column's and row's the same all along, and the glyphs' font fills the cell's height.
   resize(width, height) {
-    width = Math.max(columns, Math.round(width));
-    height = Math.max(rows, Math.round(height));
+    [width, height] = canvasSize(width, height);
     if (this.font && width === this.canvas.width && height === this.canvas.height) return;
     this.canvas.width = width;
     this.canvas.height = height;
-    for (let x = 0; x <= columns; x++) this.columnEdges[x] = Math.round(x * width / columns);
-    for (let y = 0; y <= rows; y++) this.rowEdges[y] = Math.round(y * height / rows);
+    this.columnEdges = cellEdges(width, columns);
+    this.rowEdges = cellEdges(height, rows);
     // The widest column and the tallest row: the glyphs' sprites are cut to each cell's own size.
     this.cellWidth = Math.ceil(width / columns);
     this.cellHeight = Math.ceil(height / rows);
@@ -140,6 +181,13 @@ export class CellPainter {
       this.dirty[place] = 0;
       this.paintCell(place);
     }
+    this.frames++;
+    if (this.afterPaint) this.afterPaint();
+  }
+
+  // The canvas's pixels in a rectangle, as RGBA bytes: the picture as painted.
+  pixels(left, top, width, height) {
+    return this.context.getImageData(left, top, width, height).data;
   }
 
   paintCell(place) {
@@ -184,9 +232,14 @@ export class CellPainter {
     const key = glyph * 16 + colour;
     let sprite = this.sprites.get(key);
     if (sprite) return sprite;
-    sprite = document.createElement('canvas');
-    sprite.width = this.cellWidth;
-    sprite.height = this.cellHeight;
+    // A worker has no document: its sprites are canvases of their own.
+    if (typeof document === 'undefined') {
+      sprite = new OffscreenCanvas(this.cellWidth, this.cellHeight);
+    } else {
+      sprite = document.createElement('canvas');
+      sprite.width = this.cellWidth;
+      sprite.height = this.cellHeight;
+    }
     const context = sprite.getContext('2d');
     context.font = this.font;
     context.textAlign = 'center';
@@ -195,21 +248,5 @@ export class CellPainter {
     context.fillText(String.fromCharCode(glyph), this.cellWidth / 2, this.cellHeight * 0.54);
     this.sprites.set(key, sprite);
     return sprite;
-  }
-
-  // What the grid holds, for screen readers and tests: a row's text, and a cell as it is painted.
-  rowText(row) {
-    return String.fromCharCode(...this.glyphs.subarray(row * columns, (row + 1) * columns));
-  }
-
-  cellAt(row, column) {
-    const place = (row - 1) * columns + column - 1;
-    const attribute = this.attributes[place];
-    return {
-      glyph: String.fromCharCode(this.glyphs[place]),
-      foreground: palette[attribute & 0x0f],
-      background: palette[(attribute >> 4) & 0x07],
-      blink: (attribute & 0x80) !== 0,
-    };
   }
 }

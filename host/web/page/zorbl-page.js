@@ -1,9 +1,10 @@
-// The page around zorbl-edit: the cell painter that shows its screen, the keyboard, the game's
+// The page around zorbl-edit: the painter that shows its screen, the keyboard, the game's
 // folder (or its one file), and the calls through which the program reaches them
 // (host/web/page_bridge.cpp). The program runs on the page's own thread; each call that waits hands
 // the thread back to the browser until its answer comes.
 
-import { CellPainter, rows } from './cell-painter.js';
+import { rows } from './cell-painter.js';
+import { ScreenPainter } from './screen-painter.js';
 import { wordsOf } from './screen-words.js';
 import createZorblEdit from './zorbl-edit.js';
 
@@ -182,7 +183,7 @@ class Page {
   showScreen() {
     const canvas = this.element('screen');
     this.canvas = canvas;
-    this.painter = new CellPainter(canvas);
+    this.painter = new ScreenPainter(canvas);
     const fit = (entry) => {
       const device = entry && entry.devicePixelContentBoxSize && entry.devicePixelContentBoxSize[0];
       // The device box is exact, but some emulations of another scale leave it at the old one.
