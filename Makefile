@@ -80,7 +80,7 @@ TEST_STEPS = test-normal test-unprivileged test-sanitize test-fuzz test-minimal 
 CTEST_OPTIONS = --output-on-failure -j $(JOBS) --no-tests=error
 CTEST = ctest $(CTEST_OPTIONS)
 
-.PHONY: all build run check format test test-deps tests-build test-normal test-unprivileged test-sanitize test-fuzz test-minimal deps fuzz-deps fuzz-build fuzz bench clean install package screenshots \
+.PHONY: all build run check format test test-deps tests-build test-normal test-unprivileged test-sanitize test-sanitize-units test-fuzz test-minimal deps fuzz-deps fuzz-build fuzz bench clean install package screenshots \
   windows windows-deps windows-package test-windows test-windows-units aarch64 aarch64-deps test-aarch64 test-aarch64-units \
   web web-deps web-package web-serve web-screenshots test-web linux-package release release-check fresh-check
 
@@ -120,11 +120,13 @@ test-deps:
 	@scripts/install-deps $(TEST_DEPS)
 
 # Within `make test` the steps that use build/ (its tests, its Testing/ folder, the end-to-end
-# tests of the Windows and the ARM64 programs built in it) run one after the other.
+# tests of the Windows, the ARM64 and the sanitizer build's programs run from it) run one after the
+# other.
 ifeq ($(ZORBL_EVERY_TEST_RUNS),1)
 test-unprivileged: test-normal
 test-windows: test-unprivileged
 test-aarch64: test-windows
+test-sanitize: test-aarch64
 endif
 
 # The normal build with its tests, for test-normal and test-unprivileged: a build configured before
@@ -135,17 +137,23 @@ tests-build: $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
 
 test-normal: tests-build
-	$(CTEST) --test-dir $(BUILD) -LE 'windows|aarch64'
+	$(CTEST) --test-dir $(BUILD) -LE 'windows|aarch64|sanitize'
 
 # The same tests as an ordinary user, where file permissions refuse what root may always do: run as
 # root (as CI runs), they run as the user nobody (scripts/test-unprivileged says what it may write).
 test-unprivileged: tests-build
-	scripts/test-unprivileged $(BUILD) $(CTEST_OPTIONS) -LE 'windows|aarch64'
+	scripts/test-unprivileged $(BUILD) $(CTEST_OPTIONS) -LE 'windows|aarch64|sanitize'
 
-test-sanitize: $(SANITIZE_BUILD)/build.ninja
+# The sanitizer build's tests: its unit tests, built and run there (test-sanitize-units), then its
+# programs end to end, from the native end-to-end tests in build/, as the cross builds' are.
+SANITIZER_RUN = ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1
+test-sanitize-units: $(SANITIZE_BUILD)/build.ninja
 	cmake -S . -B $(SANITIZE_BUILD) -DZORBL_TESTS=ON $(DEVELOPER_OPTIONS)
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
-	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 $(CTEST) --test-dir $(SANITIZE_BUILD)
+	$(SANITIZER_RUN) $(CTEST) --test-dir $(SANITIZE_BUILD)
+
+test-sanitize: test-sanitize-units $(BUILD)/build.ninja
+	$(call cross_e2e_tests,$(SANITIZE_BUILD),ZORBL_SANITIZE_BUILD,sanitize,e2e_tests,,$(SANITIZER_RUN))
 
 # The README's plain build on a machine without the tests' dependencies: the CMake default generator
 # and build type, GoogleTest and pkg-config (and so libvterm) hidden from CMake; the program is built,
@@ -185,7 +193,8 @@ windows-package: windows
 # setting that names the cross build to them, passed in the environment and never kept in build/'s
 # cache (build/ is configured without it at the end), $(3) their label, $(4) the program that they
 # run (the ARM64 run's is the native e2e_tests, which takes the programs it starts from the
-# environment), $(5) more of ctest's arguments.
+# environment), $(5) more of ctest's arguments, $(6) more of its environment. The sanitizer build's
+# programs are run end to end by the same rule (test-sanitize).
 define cross_unit_tests
 	cmake -S . -B $(1) $(DEVELOPER_OPTIONS)
 	cmake --build $(1) -j $(JOBS)
@@ -194,7 +203,7 @@ endef
 define cross_e2e_tests
 	$(2)=$(abspath $(1)) cmake -S . -B $(BUILD) -DZORBL_TESTS=ON $(DEVELOPER_OPTIONS)
 	$(2)=$(abspath $(1)) cmake --build $(BUILD) -j $(JOBS) --target $(4)
-	$(2)=$(abspath $(1)) $(CTEST) --test-dir $(BUILD) -L $(3) $(5)
+	$(2)=$(abspath $(1)) $(6) $(CTEST) --test-dir $(BUILD) -L $(3) $(5)
 	cmake -S . -B $(BUILD) $(DEVELOPER_OPTIONS) >/dev/null
 endef
 
