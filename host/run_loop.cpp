@@ -14,7 +14,12 @@ RunLoop::RunLoop(Platform& platform)
 }
 
 void RunLoop::present(const console::ConsoleState& state) {
+  before_cursor_shown(state);
   display_.present(state);
+}
+
+void RunLoop::before_cursor_shown(const console::ConsoleState& state) {
+  if (state.cursor_visible && terminal_ && !terminal_->before_cursor_shown()) end_run(lost_terminal_status);
 }
 
 void RunLoop::present_frame(const console::ConsoleState& state) {
@@ -31,6 +36,7 @@ void RunLoop::present_frame(const console::ConsoleState& state) {
     const FrameAwaited awaited(display_);
     sleep_until(display_.next_frame());
   }
+  before_cursor_shown(state);
   display_.present_frame(state);
 }
 

@@ -51,6 +51,9 @@ class RunLoop final : public console::KeySource, public console::Display {
   void take_what_is_there();
   std::optional<console::Keystroke> next_key();
   void stop();
+  // A picture that shows the cursor changes its style and colour: the terminal is asked of them
+  // first, the first time.
+  void before_cursor_shown(const console::ConsoleState& state);
 
   Platform& platform_;
   const Platform::KeyOrigin origin_;

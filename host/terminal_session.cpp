@@ -19,12 +19,13 @@ TerminalSession::TerminalSession(Platform& platform, TerminalLink& link, PacedDi
   if (facts && !apply_traits(decide(*facts), false)) end_run(lost_terminal_status);
   if (keys_from_terminal && (!traits_ || traits_->asks_questions)) {
     // The answers come in among the keys; nothing waits for them. Who the terminal is, whether it
-    // shows 24-bit colours where nothing has told yet, and its cursor as it is now are asked only
-    // of a terminal whose quirks are decided here.
+    // shows 24-bit colours where nothing has told yet, and (before the cursor first changes) its
+    // cursor are asked only of a terminal whose quirks are decided here.
     const std::string questions =
         traits_ ? TerminalProbe::questions_for(!traits_->truecolor) : std::string(TerminalProbe::questions);
     if (!link_.send_to_terminal(questions)) end_run(lost_terminal_status);
     decoder_->await_answers_until(Clock::now() + TerminalProbe::answers_due);
+    cursor_round_due_ = traits_.has_value();
   } else {
     // Nobody would read the answers, or the terminal would take the questions for something else:
     // it is not asked.
@@ -102,6 +103,18 @@ bool TerminalSession::give_cursor_back_as(const TerminalTraits& traits) {
   if (cursor_given_back_ == back) return true;
   cursor_given_back_ = std::move(back);
   return link_.give_cursor_back_with(cursor_given_back_->first, cursor_given_back_->second);
+}
+
+bool TerminalSession::before_cursor_shown() {
+  if (!cursor_round_due_) return true;
+  cursor_round_due_ = false;
+  if (!decoder_ || !traits_ || !traits_->asks_questions) return true;
+  // In front of the picture that changes the cursor: the terminal answers with the cursor as it
+  // was, whenever the answers come.
+  if (!link_.send_to_terminal(TerminalProbe::cursor_round)) return false;
+  probe_.cursor_round_asked();
+  decoder_->await_answers_until(Clock::now() + TerminalProbe::answers_due);
+  return true;
 }
 
 void TerminalSession::settle_answers() {

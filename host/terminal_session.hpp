@@ -35,6 +35,10 @@ class TerminalSession {
   // Reads the answers still on their way, briefly, so that they do not reach whoever reads the
   // terminal next; the keys read meanwhile stay queued, and events wait.
   void settle_answers();
+  // To be called before a picture that shows the cursor, which sets its style and colour: the
+  // first time, the terminal is asked what they are (where it is asked anything), so that the end
+  // gives them back as they were. False when the terminal is gone.
+  bool before_cursor_shown();
 
  private:
   bool take_answer(const TerminalReply& reply);
@@ -55,7 +59,8 @@ class TerminalSession {
   std::optional<TerminalTraits> traits_;  // decided where the platform knows of its terminal
   std::optional<std::pair<std::string, std::string>> cursor_given_back_;  // style, colour: as last told
   bool bracketed_paste_in_use_ = false;                                   // its undo recorded
-  bool settling_ = false;  // the end reads the last answers: nothing is drawn
+  bool settling_ = false;          // the end reads the last answers: nothing is drawn
+  bool cursor_round_due_ = false;  // the terminal is asked questions, not yet those of its cursor
 };
 
 }  // namespace host

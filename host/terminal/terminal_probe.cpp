@@ -50,7 +50,6 @@ bool is_colour(std::string_view colour) {
 std::string TerminalProbe::questions_for(bool ask_colour) {
   std::string all(identity_questions);
   if (ask_colour) all += colour_question;
-  all += cursor_questions;
   all += questions;
   return all;
 }
@@ -90,7 +89,7 @@ bool TerminalProbe::take_identity(const TerminalReply& reply) {
 }
 
 TerminalProbe::Finding TerminalProbe::take(const TerminalReply& reply) {
-  if (ended_) return Finding::nothing;
+  if (!awaiting_answers()) return Finding::nothing;
   switch (reply.kind) {
     case TerminalReply::Kind::keyboard_flags:
       if (keyboard_protocol_) return Finding::nothing;
@@ -104,7 +103,7 @@ TerminalProbe::Finding TerminalProbe::take(const TerminalReply& reply) {
       synchronized_output_ = true;
       return Finding::synchronized_output;
     case TerminalReply::Kind::device_attributes:
-      ended_ = true;
+      --rounds_awaited_;
       return Finding::nothing;
     case TerminalReply::Kind::secondary_attributes:
     case TerminalReply::Kind::version:

@@ -9,8 +9,14 @@
 // request goes last because every terminal answers it, and answers in order: what has not come
 // before its answer is not coming. Only the end waits, briefly, for answers still on their way, so
 // that none of them reaches the shell as typed bytes.
+//
+// The questions of the cursor are a round of their own, asked just before the first picture that
+// changes the cursor (a number typed, or the end's picture): a terminal takes what it is sent in
+// order, so it answers with the cursor as it was, and a run that never changes the cursor asks
+// nothing of it. Its own bound ends it.
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -35,13 +41,15 @@ class TerminalProbe {
   // know, and it would cost each start 22 bytes.
   static constexpr std::string_view colour_question = "\x1b[48;2;1;2;3m\x1bP$qm\x1b\\";
   // The cursor's style (DECRQSS on DECSCUSR) and colour (OSC 12), asked before anything changes
-  // them, so that the end gives them back as they were.
+  // them, so that the end gives them back as they were; then the primary device attributes as the
+  // round's bound.
   static constexpr std::string_view cursor_questions = "\x1bP$q q\x1b\\\x1b]12;?\x1b\\";
+  static constexpr std::string_view cursor_round = "\x1bP$q q\x1b\\\x1b]12;?\x1b\\\x1b[c";
   // The keyboard protocol's flags, the state of mode 2026 (DECRQM), then the primary device
   // attributes as the bound; sent in one write.
   static constexpr std::string_view questions = "\x1b[?u\x1b[?2026$p\x1b[c";
-  // What is sent to a terminal that may be asked: the identity questions, the colour question where
-  // the colours are not known yet, the cursor questions, then `questions`.
+  // What is sent at start to a terminal that may be asked: the identity questions, the colour
+  // question where the colours are not known yet, then `questions`.
   static std::string questions_for(bool ask_colour);
   // The keyboard protocol, flag 1 (disambiguate escape codes): pushed on the terminal's stack of
   // keyboard modes, and popped again at the end.
@@ -66,13 +74,16 @@ class TerminalProbe {
   // what the terminal does is decided again from facts().
   enum class Finding : std::uint8_t { nothing, keyboard_protocol, synchronized_output, identity };
 
-  // Takes one of the terminal's answers, in the order they came. An answer after the bound's is
-  // taken as no answer to these questions.
+  // Takes one of the terminal's answers, in the order they came. An answer after the bound of the
+  // last round asked is taken as no answer to these questions.
   Finding take(const TerminalReply& reply);
-  // Whether the answer that ends the answers is still to come.
-  bool awaiting_answers() const { return !ended_; }
+  // Whether the answer that ends a round asked is still to come.
+  bool awaiting_answers() const { return rounds_awaited_ > 0; }
   // Stops waiting: the terminal does not answer, or the answers are not wanted any more.
-  void give_up() { ended_ = true; }
+  void give_up() { rounds_awaited_ = 0; }
+  // The cursor's round was sent: its answers and its bound are awaited, after those of any round
+  // before it.
+  void cursor_round_asked() { ++rounds_awaited_; }
   // What is known of the terminal, its answers so far included.
   const TerminalFacts& facts() const { return facts_; }
 
@@ -82,7 +93,7 @@ class TerminalProbe {
   bool take_identity(const TerminalReply& reply);
 
   TerminalFacts facts_;
-  bool ended_ = false;
+  std::size_t rounds_awaited_ = 1;  // the start's, then the cursor's: one bound each
   bool keyboard_protocol_ = false;
   bool synchronized_output_ = false;
 };

@@ -1,14 +1,17 @@
-// The cursor given back as it was: the style and the colour the terminal answered at start
-// (DECRQSS, which libvterm answers, and OSC 12, whose answer is added to libvterm's here) are the
-// bytes the run ends with, after the hog prompt changed both; a signal from outside and a crash end
-// with the same bytes, the crash by the emergency restore's copy of the undo list.
+// The cursor given back as it was: the style and the colour the terminal answered (DECRQSS, which
+// libvterm answers, and OSC 12, whose answer is added to libvterm's here), asked just before the
+// hog prompt changed both, are the bytes the run ends with; a signal from outside ends with the
+// same bytes. A crash before anything changed the cursor has asked nothing of it: the emergency
+// restore's copy of the undo list gives the terminal its own style and colour by their resets.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <regex>
 #include <string>
 
+#include "host/terminal/terminal_probe.hpp"
 #include "tests/e2e/crashing_program.hpp"
 #include "tests/e2e/hog_prompt.hpp"
 #include "tests/e2e/menu_screen.hpp"
@@ -20,21 +23,21 @@ using testing_support::ExitStatus;
 
 constexpr const char* answered_colour = "\x1b]12;rgb:1234/5678/9abc\x1b\\";
 
-// Adds the cursor colour's answer to the emulated terminal's, before the primary attributes that end
-// them.
+// Adds the cursor colour's answer to the emulated terminal's answers of the cursor's round (the ones
+// with its style's), before the primary attributes that end them.
 void answer_the_cursor_colour(PtySession& session) {
   session.set_reply_editor([](std::string& bytes) {
     static const std::regex bound("\x1b\\[\\?[0-9;]*c");
     std::smatch found;
-    if (std::regex_search(bytes, found, bound))
+    if (bytes.find(" q\x1b\\") != std::string::npos && std::regex_search(bytes, found, bound))
       bytes.insert(static_cast<std::size_t>(found.position(0)), "\x1b]12;rgb:1234/5678/9abc\a");
   });
 }
 
 // The undo list run in reverse, byte for byte: the default colours, the cursor's colour and style as
 // answered, the keypad's normal mode, the wrap, the cursor shown.
-std::string given_back(std::string_view style) {
-  return "\x1b[0m" + std::string(answered_colour) + std::string(style) + "\x1b[?1l\x1b>\x1b[?7h\x1b[?25h";
+std::string given_back(std::string_view colour, std::string_view style) {
+  return "\x1b[0m" + std::string(colour) + std::string(style) + "\x1b[?1l\x1b>\x1b[?7h\x1b[?25h";
 }
 
 std::string tail(const std::string& bytes) {
@@ -77,14 +80,24 @@ TEST_P(CursorGivenBack, AsTheTerminalAnsweredAtEveryEnd) {
       break;
   }
   const std::string& output = session.terminal_output();
+  const std::size_t asked = output.find(host::TerminalProbe::cursor_round);
   if (GetParam() != End::crash) {
-    EXPECT_NE(output.find("\x1b]12;rgb:aa/aa/aa\x1b\\"), std::string::npos)
-        << "the prompt set the cursor's colour";
-    EXPECT_NE(output.find("\x1b[4 q"), std::string::npos) << "the prompt set the cursor's style";
+    const std::size_t colour_set = output.find("\x1b]12;rgb:aa/aa/aa\x1b\\");
+    const std::size_t style_set = output.find("\x1b[4 q");
+    EXPECT_NE(colour_set, std::string::npos) << "the prompt set the cursor's colour";
+    EXPECT_NE(style_set, std::string::npos) << "the prompt set the cursor's style";
+    // Asked once, after the menu was drawn and before the prompt changed the cursor.
+    ASSERT_NE(asked, std::string::npos);
+    EXPECT_GT(asked, output.find("Select an option"));
+    EXPECT_LT(asked, std::min(colour_set, style_set));
+    EXPECT_EQ(output.find(host::TerminalProbe::cursor_round, asked + 1), std::string::npos);
+  } else {
+    EXPECT_EQ(asked, std::string::npos) << "nothing changed the cursor, nothing asked of it";
   }
   // libvterm's cursor is a blinking block: DECRQSS says 1.
   // After them the program sends nothing more; under qemu, qemu reports the crash itself.
-  const std::string expected = given_back("\x1b[1 q");
+  const std::string expected = GetParam() == End::crash ? given_back("\x1b]112\x1b\\", "\x1b[0 q")
+                                                        : given_back(answered_colour, "\x1b[1 q");
   const std::size_t at = output.rfind(expected);
   ASSERT_NE(at, std::string::npos) << tail(output);
   EXPECT_EQ(output.find('\x1b', at + expected.size()), std::string::npos) << tail(output);

@@ -112,6 +112,8 @@ class ScriptedPlatform final : public Platform, public host::TerminalLink {
   }
 
   bool script_done() const { return script_.empty(); }
+  // What happens after what the script holds.
+  void then(WaitResult next) { script_.push_back(std::move(next)); }
 
   Log log;
   LoggingSurface screen{log};
@@ -275,6 +277,52 @@ TEST(RunLoop, DrawsByWhatTheTerminalIsKnownToDoAndRepaintsWhenAnAnswerChangesIt)
   EXPECT_EQ(platform.log,
             (Log{"cursor back by  and ^[]112^[\\", "traits: erase fills, insert fills, 16 colours",
                  "traits: erase fills, insert fills, 24-bit", "forget", "draw"}));
+}
+
+// The cursor is asked of once, just before the first picture that shows it (which sets its style
+// and colour), after the start's answers have ended theirs; what it answers then gives it back.
+TEST(RunLoop, AsksOfTheCursorJustBeforeTheFirstPictureThatShowsIt) {
+  ScriptedPlatform platform(Platform::KeyOrigin::terminal,
+                            {WaitResult::of_bytes(Kind::terminal_bytes, "\x1b[?64cx")});
+  platform.facts = facts_of("xterm", true);
+  host::RunLoop loop(platform);
+  EXPECT_EQ(platform.log.back(), "send " + host::TerminalProbe::questions_for(true));
+  console::ConsoleState state;
+  loop.display().present(state);
+  EXPECT_EQ(loop.wait_key(), Keystroke::character('x'));
+  platform.log.clear();
+
+  state.cursor_visible = true;
+  loop.display().present(state);
+  EXPECT_EQ(platform.log, (Log{"send " + std::string(host::TerminalProbe::cursor_round), "draw"}));
+  platform.log.clear();
+  state.cursor_row = 2;
+  loop.display().present(state);
+  EXPECT_EQ(platform.log, Log{"draw"}) << "asked once";
+  platform.log.clear();
+  platform.then(WaitResult::of_bytes(Kind::terminal_bytes, "\x1bP1$r2 q\x1b\\\x1b[?64cy"));
+
+  std::optional<Keystroke> typed;
+  do {
+    typed = loop.wait_key();
+  } while (typed && typed->kind == Keystroke::Kind::not_delivered);
+  EXPECT_EQ(typed, Keystroke::character('y'));
+  EXPECT_EQ(platform.log,
+            (Log{"cursor back by ^[[2 q and ^[]112^[\\", "traits: erase fills, insert fills, 16 colours"}))
+      << "the style as it answered";
+}
+
+// Where the terminal is asked nothing (its keys come from elsewhere), its cursor is not asked of
+// either.
+TEST(RunLoop, AsksNothingOfTheCursorWhereTheTerminalIsAskedNothing) {
+  ScriptedPlatform platform(Platform::KeyOrigin::stream, {});
+  platform.facts = facts_of("xterm", true);
+  host::RunLoop loop(platform);
+  platform.log.clear();
+  console::ConsoleState state;
+  state.cursor_visible = true;
+  loop.display().present(state);
+  EXPECT_EQ(platform.log, Log{"draw"});
 }
 
 // The cursor's style and colour as the terminal answered are what gives it back, from the moment

@@ -153,21 +153,67 @@ INSTANTIATE_TEST_SUITE_P(
                         false,
                         false}));
 
-TEST(TerminalProbe, AsksWhoTheTerminalIsAndItsCursorBeforeTheQuestionsOfTheKeyboard) {
+TEST(TerminalProbe, AsksWhoTheTerminalIsBeforeTheQuestionsOfTheKeyboardAndItsCursorInARoundOfItsOwn) {
   const std::string without_colour = TerminalProbe::questions_for(false);
-  EXPECT_EQ(without_colour, std::string(TerminalProbe::identity_questions) +
-                                std::string(TerminalProbe::cursor_questions) +
-                                std::string(TerminalProbe::questions));
+  EXPECT_EQ(without_colour,
+            std::string(TerminalProbe::identity_questions) + std::string(TerminalProbe::questions));
   const std::string all = TerminalProbe::questions_for(true);
   EXPECT_EQ(all, std::string(TerminalProbe::identity_questions) +
-                     std::string(TerminalProbe::colour_question) +
-                     std::string(TerminalProbe::cursor_questions) + std::string(TerminalProbe::questions));
+                     std::string(TerminalProbe::colour_question) + std::string(TerminalProbe::questions));
   // The colour set for DECRQSS, then the question; nothing takes it back here, since the first
   // picture sets every attribute anew (SGR 0) and every end gives the terminal its own colours.
   EXPECT_EQ(TerminalProbe::colour_question, "\x1b[48;2;1;2;3m\x1bP$qm\x1b\\");
-  // The cursor's style (DECRQSS on DECSCUSR) and colour (OSC 12), each string ended with ST.
-  EXPECT_EQ(TerminalProbe::cursor_questions, "\x1bP$q q\x1b\\\x1b]12;?\x1b\\");
   EXPECT_TRUE(all.ends_with("\x1b[c")) << "the primary attributes stay the bound";
+  EXPECT_EQ(all.find(TerminalProbe::cursor_questions), std::string::npos) << "the cursor is asked later";
+  // The cursor's style (DECRQSS on DECSCUSR) and colour (OSC 12), each string ended with ST, then
+  // the round's own bound.
+  EXPECT_EQ(TerminalProbe::cursor_questions, "\x1bP$q q\x1b\\\x1b]12;?\x1b\\");
+  EXPECT_EQ(TerminalProbe::cursor_round, std::string(TerminalProbe::cursor_questions) + "\x1b[c");
+}
+
+// Each round ends with its bound's answer: the start's, then the cursor's. Answers after the last
+// round's bound count for nothing, and the cursor's answers count while its round is awaited, even
+// where the start's bound has not come yet.
+TEST(TerminalProbe, EachRoundEndsWithItsOwnBound) {
+  using Kind = TerminalReply::Kind;
+  const TerminalReply bound{Kind::device_attributes, {62}, ""};
+  const TerminalReply style{Kind::setting_report, {1}, "2 q"};
+  const TerminalReply colour{Kind::colour_report, {12}, "rgb:cccc/cccc/cccc"};
+  {
+    TerminalProbe probe;
+    EXPECT_EQ(probe.take(bound), Finding::nothing);
+    EXPECT_FALSE(probe.awaiting_answers());
+    EXPECT_EQ(probe.take(style), Finding::nothing) << "after the start's bound, nothing is asked";
+    probe.cursor_round_asked();
+    EXPECT_TRUE(probe.awaiting_answers());
+    EXPECT_EQ(probe.take(style), Finding::identity);
+    EXPECT_EQ(probe.take(colour), Finding::identity);
+    EXPECT_EQ(probe.take(bound), Finding::nothing);
+    EXPECT_FALSE(probe.awaiting_answers());
+    EXPECT_EQ(probe.facts().cursor_style, "2 q");
+    EXPECT_EQ(probe.facts().cursor_colour, "rgb:cccc/cccc/cccc");
+  }
+  {
+    // The cursor asked before the start's answers came: the start's bound leaves the cursor's round
+    // awaited.
+    TerminalProbe probe;
+    probe.cursor_round_asked();
+    EXPECT_EQ(probe.take(bound), Finding::nothing);
+    EXPECT_TRUE(probe.awaiting_answers());
+    EXPECT_EQ(probe.take(style), Finding::identity);
+    EXPECT_EQ(probe.take(bound), Finding::nothing);
+    EXPECT_FALSE(probe.awaiting_answers());
+    EXPECT_EQ(probe.take(colour), Finding::nothing) << "after the last bound";
+    EXPECT_EQ(probe.facts().cursor_colour, std::nullopt);
+  }
+  {
+    // Given up, nothing is awaited, however many rounds were asked.
+    TerminalProbe probe;
+    probe.cursor_round_asked();
+    probe.give_up();
+    EXPECT_FALSE(probe.awaiting_answers());
+    EXPECT_EQ(probe.take(style), Finding::nothing);
+  }
 }
 
 // What the terminal says of its cursor is kept as it said it, the first answer only, and only an
