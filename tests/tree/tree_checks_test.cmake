@@ -2,12 +2,18 @@ cmake_minimum_required(VERSION 3.22)
 # The format and shell checks on fixtures that keep to the rules and that stray from them: each check
 # fails on the strayed file, naming it, and passes the tidy one; the files it reads are found by what
 # they are, and the fixtures never count as the tree's own.
-# Usage: cmake -DROOT=<source root> -DCLANG_FORMAT=<clang-format 14> -DSHELLCHECK=<shellcheck>
-#   -DWORK=<a folder of its own to write in> -P tree_checks_test.cmake
+# Usage: cmake -DROOT=<source root> -DCLANG_FORMAT=<clang-format 14> -DSHELLCHECK=<shellcheck> -P tree_checks_test.cmake
 include(${CMAKE_CURRENT_LIST_DIR}/tree_files.cmake)
-if(NOT WORK)
-  message(FATAL_ERROR "tree_checks_test: WORK, a folder to write in, is not given")
+# A folder of its own to write in, in the temporary directory: the build tree may belong to another
+# user than the one who runs the tests.
+if(NOT "$ENV{TMPDIR}" STREQUAL "")
+  set(temporary "$ENV{TMPDIR}")
+else()
+  set(temporary "/tmp")
 endif()
+string(RANDOM LENGTH 16 ALPHABET 0123456789abcdef suffix)
+set(work "${temporary}/zorbl-tree-checks-${suffix}")
+file(MAKE_DIRECTORY "${work}")
 set(fixtures "${CMAKE_CURRENT_LIST_DIR}/fixtures")
 set(faults "")
 
@@ -30,7 +36,7 @@ foreach(list_name tree_sources tree_scripts)
 endforeach()
 # A tree whose path holds the characters of a regular expression and of a glob: its fixtures are
 # still not its own, and its files are found.
-set(odd_root "${WORK}/a+b (c)[d]^$*?")
+set(odd_root "${work}/a+b (c)[d]^$*?")
 file(REMOVE_RECURSE "${odd_root}")
 file(COPY "${fixtures}/host/tidy.cpp" DESTINATION "${odd_root}/console")
 file(COPY "${fixtures}/host/strayed.cpp" DESTINATION "${odd_root}/tests/tree/fixtures/host")
@@ -40,7 +46,7 @@ zorbl_tree_sources("${odd_root}" odd_sources)
 expect_equal("the sources found under a path with ( + [ ^ $ * ?" "${odd_sources}" "${odd_root}/console/tidy.cpp")
 zorbl_tree_shell_scripts("${odd_root}" odd_scripts)
 expect_equal("the shell scripts found under a path with ( + [ ^ $ * ?" "${odd_scripts}" "${odd_root}/scripts/tidy")
-file(REMOVE_RECURSE "${odd_root}")
+file(REMOVE_RECURSE "${work}")
 list(FIND tree_sources "${ROOT}/console/number_scan.cpp" at)
 if(at EQUAL -1)
   set(faults "${faults}\n  console/number_scan.cpp is not among the tree's sources")
