@@ -171,7 +171,8 @@ class Bench:
         b.driver.execute_cdp_cmd("Network.setCacheDisabled", {"cacheDisabled": True})
         b.driver.get(self.site.url)
         b.wait_for(lambda: b.run("return window.zorblPage && zorblPage.ready === true"), "the program")
-        ready = b.run("return performance.now()")
+        # The page's own mark, on its clock: the driver's asking every 20 ms is not the page's time.
+        ready = b.run("return performance.getEntriesByName('zorbl-edit ready')[0].startTime")
         b.run_async("""
             const root = await navigator.storage.getDirectory();
             for await (const name of root.keys()) await root.removeEntry(name, {recursive: true});
@@ -211,57 +212,62 @@ class Bench:
         return times
 
     def exit_screen(self, seconds):
-        """The exit screen for `seconds`, and in the same time the floors at the page's canvas size
-        (each in its own Chromium, measured together so that the machine's load is the same)."""
+        """The exit screen for `seconds`; then, the page left, each floor alone as long, at the
+        page's canvas size."""
         b = self.browser
         b.keys(Keys.ENTER)
         b.wait_for(lambda: "█" in self.rows()[3], "the exit screen")
-        canvas = b.run("const c = document.getElementById('screen'); return [c.width, c.height, innerWidth, innerHeight]")
-        floors = [Floor(canvas[0], canvas[1], fps) for fps in (60, 12)]
-        try:
-            time.sleep(1)
-            b.driver.execute_cdp_cmd("Performance.enable", {})
-            # The painter tells of no picture while it is measured: only the pictures handed over
-            # are counted, and the painted ones from the painter at the end.
-            b.run("zorblPage.benchReport(false); zorblPage.benchGiven = [];")
+        canvas = b.run("const p = zorblPage.painter; return [p.width, p.height, innerWidth, innerHeight]")
+        time.sleep(1)
+        b.driver.execute_cdp_cmd("Performance.enable", {})
+        # The painter tells of no picture while it is measured: only the pictures handed over are
+        # counted, and the painted ones from the painter at the end.
+        b.run("zorblPage.benchReport(false); zorblPage.benchGiven = [];")
 
-            def main_thread():
-                metrics = b.driver.execute_cdp_cmd("Performance.getMetrics", {})["metrics"]
-                values = {m["name"]: m["value"] for m in metrics}
-                return values["ScriptDuration"], values["TaskDuration"]
+        def main_thread():
+            metrics = b.driver.execute_cdp_cmd("Performance.getMetrics", {})["metrics"]
+            values = {m["name"]: m["value"] for m in metrics}
+            return values["ScriptDuration"], values["TaskDuration"]
 
-            def painted():
-                return b.run_async("return (await zorblPage.painter.painted()).frames")
+        def painted():
+            return b.run_async("return (await zorblPage.painter.painted()).frames")
 
-            browsers = [b] + [floor.browser for floor in floors]
-            painted_start = painted()
-            floor_start = [floor.frames() for floor in floors]
-            (script_start, page_start), wall_start = main_thread(), time.monotonic()
-            cpu_start = [process_tree_cpu_seconds(chromium_root(browser)) for browser in browsers]
-            worker_start = worker_thread_cpu_seconds(chromium_root(b))
-            time.sleep(seconds)
-            cpu_end = [process_tree_cpu_seconds(chromium_root(browser)) for browser in browsers]
-            worker_end = worker_thread_cpu_seconds(chromium_root(b))
-            (script_end, page_end), wall_end = main_thread(), time.monotonic()
-            floor_end = [floor.frames() for floor in floors]
-            painted_end = painted()
-            writes = b.run("return zorblPage.benchGiven")
-        finally:
-            for floor in floors:
-                floor.close()
+        painted_start = painted()
+        (script_start, page_start), wall_start = main_thread(), time.monotonic()
+        cpu_start = process_tree_cpu_seconds(chromium_root(b))
+        worker_start = worker_thread_cpu_seconds(chromium_root(b))
+        time.sleep(seconds)
+        cpu_end = process_tree_cpu_seconds(chromium_root(b))
+        worker_end = worker_thread_cpu_seconds(chromium_root(b))
+        (script_end, page_end), wall_end = main_thread(), time.monotonic()
+        painted_end = painted()
+        writes = b.run("return zorblPage.benchGiven")
+        b.driver.get("about:blank")
         wall = wall_end - wall_start
-        share = [{kind: 100 * (end[kind] - start.get(kind, 0)) / wall for kind in end}
-                 for start, end in zip(cpu_start, cpu_end)]
+        parts = {kind: 100 * (cpu_end[kind] - cpu_start.get(kind, 0)) / wall for kind in cpu_end}
         return {
             "bytes": statistics.mean(writes) if writes else 0, "max": max(writes) if writes else 0,
             "frames": len(writes), "fps": len(writes) / wall, "painted_fps": (painted_end - painted_start) / wall,
             "script_cpu": 100 * (script_end - script_start) / wall,
-            "page_cpu": 100 * (page_end - page_start) / wall, "all_cpu": sum(share[0].values()), "parts": share[0],
-            "worker_cpu": 100 * (worker_end - worker_start) / wall,
-            "canvas": canvas,
-            "floors": [{"fps": floor.fps, "frames": (end - start) / wall, "all_cpu": sum(cpu.values()), "parts": cpu}
-                       for floor, start, end, cpu in zip(floors, floor_start, floor_end, share[1:])],
+            "page_cpu": 100 * (page_end - page_start) / wall, "all_cpu": sum(parts.values()), "parts": parts,
+            "worker_cpu": 100 * (worker_end - worker_start) / wall, "canvas": canvas,
+            "floors": [self.floor(canvas, fps, seconds) for fps in (60, 12)],
         }
+
+    @staticmethod
+    def floor(canvas, fps, seconds):
+        floor = Floor(canvas[0], canvas[1], fps)
+        try:
+            time.sleep(1)
+            root = chromium_root(floor.browser)
+            frames_start, cpu_start, wall_start = floor.frames(), process_tree_cpu_seconds(root), time.monotonic()
+            time.sleep(seconds)
+            frames_end, cpu_end, wall_end = floor.frames(), process_tree_cpu_seconds(root), time.monotonic()
+        finally:
+            floor.close()
+        wall = wall_end - wall_start
+        parts = {kind: 100 * (cpu_end[kind] - cpu_start.get(kind, 0)) / wall for kind in cpu_end}
+        return {"fps": fps, "frames": (frames_end - frames_start) / wall, "all_cpu": sum(parts.values()), "parts": parts}
 
     def weight(self):
         raw = packed = 0
@@ -296,7 +302,7 @@ def main():
     print("In headless Chromium without a GPU, beside the Linux program on a pseudo-terminal and beside the floors:")
     print("pages made to compare (the page with xterm.js, xterm.js alone with the same bytes: measured once before")
     print("the page had its own painter), and bench/web-floor, a canvas on the page's thread that paints only the")
-    print("80 changed cells of a running border of stars, measured in this run in the same 10 s as the page, at")
+    print("80 changed cells of a running border of stars, measured in this run right after the page, alone, at")
     print(f"the page's canvas size ({canvas[0]}×{canvas[1]} device pixels in a window of {canvas[2]}×{canvas[3]} CSS "
           f"pixels, scale 1) at {floor_fast['frames']:.1f} and {floor_slow['frames']:.1f} frames a second:")
     print()

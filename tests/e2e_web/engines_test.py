@@ -1,7 +1,7 @@
 """The page's core end to end in each of the three engines, one page load each: Chromium (through
 chromium-driver), Firefox ESR (its WebDriver BiDi agent) and WebKitGTK's MiniBrowser
 (WebKitWebDriver, under Xvfb). In the file-alone mode, which Firefox and Safari use: the menu cell for
-cell from the painter's grid, Save's button whole, a setting's byte in the copy, a refused value, Escape at once, the exit
+cell from the painter's grid and its banner as the painter's worker painted it, Save's button whole, a setting's byte in the copy, a refused value, Escape at once, the exit
 screen running and its end.
 
 Run by ctest (tests/web): ZORBL_WEB_SITE names the built site."""
@@ -70,6 +70,26 @@ class Core:
             self.assertEqual(background, BLACK, where)
             self.assertFalse(blink, where)
 
+        with self.subTest("the menu as painted"):
+            # The banner's row has the glyphs' light grey on black, the empty row below it black
+            # alone: read back from the painter, in its worker where the engine can hand it the canvas.
+            painted = engine.run_async("""
+                const painter = zorblPage.painter;
+                const row = async (r) => (await painter.painted(0, painter.rowEdges[r - 1], painter.width,
+                  painter.rowEdges[r] - painter.rowEdges[r - 1])).bytes;
+                const colours = (bytes) => {
+                  const seen = {};
+                  for (let i = 0; i < bytes.length; i += 4) {
+                    const colour = (bytes[i] << 16) | (bytes[i + 1] << 8) | bytes[i + 2];
+                    seen[colour] = (seen[colour] || 0) + 1;
+                  }
+                  return seen;
+                };
+                return { banner: colours(await row(1)), empty: colours(await row(2)), worker: painter.inWorker };""")
+            self.assertTrue(painted["worker"])
+            self.assertGreater(painted["banner"].get(str(LIGHT_GREY), 0), 0, painted["banner"])
+            self.assertGreater(painted["banner"].get(str(BLACK), 0), 0, painted["banner"])
+            self.assertEqual(list(painted["empty"]), [str(BLACK)], painted["empty"])
         with self.subTest("Save is Save all over"):
             # The file input hides in its own button: a click on the left of Save saves (WebKit laid
             # the input over it).

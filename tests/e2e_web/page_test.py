@@ -363,9 +363,6 @@ class Painter(PageTest):
         return self.browser.run_async(self.PIXELS + "return (data[0] << 16) | (data[1] << 8) | data[2];",
                                       x, y, x + 1, y + 1)
 
-    def test_chromium_paints_in_the_painters_worker(self):
-        self.assertTrue(self.browser.run("return zorblPage.painter.inWorker"))
-
     def test_a_blinking_cell_shows_its_glyph_and_its_background_in_turn(self):
         # A white full block on blue, blinking.
         self.paint([(25, 1, "\u2588", 0x9F)])
@@ -418,6 +415,32 @@ class Painter(PageTest):
                     }
                     return seen;""", self.words(cells, cursor))
                 self.assertTrue(seen["shown"] and seen["hidden"], seen)
+
+    def test_without_a_canvas_to_hand_over_the_page_paints_the_same_picture_itself(self):
+        cells = [(1 + at // 80, 1 + at % 80, glyph, 0x07 + at % 0x70)
+                 for at, glyph in enumerate("Hog Wash \u2554\u2550\u2557\u2591\u2592\u2593\u2588 1:555/101 *" * 20)]
+        pictures = {}
+        for worker in (True, False):
+            if not worker:
+                # A browser that cannot hand a canvas to a worker, for this test's page only.
+                added = self.browser.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {
+                    "source": "delete HTMLCanvasElement.prototype.transferControlToOffscreen;"})
+                self.addCleanup(self.browser.driver.execute_cdp_cmd, "Page.removeScriptToEvaluateOnNewDocument",
+                                {"identifier": added["identifier"]})
+                self.setUp()
+            self.assertEqual(self.browser.run("return zorblPage.painter.inWorker"), worker)
+            self.paint(cells)
+            pictures[worker] = self.browser.run_async("""
+                const painter = zorblPage.painter;
+                const { bytes } = await painter.painted(0, 0, painter.width, painter.height);
+                let hash = 0, lit = 0;
+                for (let i = 0; i < bytes.length; i++) {
+                  hash = (Math.imul(hash, 31) + bytes[i]) | 0;
+                  if (bytes[i] !== 0 && i % 4 !== 3) lit++;
+                }
+                return [hash, lit, painter.width, painter.height];""")
+        self.assertGreater(pictures[True][1], 0)
+        self.assertEqual(pictures[False], pictures[True])
 
     def words(self, cells, cursor):
         words = list(cursor)

@@ -4,6 +4,8 @@
 // costs where the browser composites in software.
 
 import { CellPainter } from './cell-painter.js';
+// Named here too, so that the worker fetches it beside cell-painter.js rather than after it.
+import './box-glyphs.js';
 
 let painter = null;
 let reporting = false;

@@ -604,4 +604,8 @@ const page = new Page();
 window.zorblPage = page;
 page.showScreen();
 page.wire();
-createZorblEdit({ page }).then(() => { page.ready = true; });
+createZorblEdit({ page }).then(() => {
+  page.ready = true;
+  // On the page's clock, for the benchmark: the program started and waiting for its folder.
+  performance.mark('zorbl-edit ready');
+});
