@@ -5,12 +5,16 @@ beside the Linux program's figure from the table zorbl-bench printed before it.
 
 bench/web_bench.py SITE_DIR [LINUX_TABLE_FILE]
 
-Times are taken inside the page (performance.now, the KeyboardEvent's timeStamp on the same clock):
-a key's time runs from its KeyboardEvent to the painter's frame that has painted the program's
-changes; page loads go without the browser's cache. The processor row counts the page's main thread
-(DevTools' TaskDuration) and, apart, every process of Chromium (/proc), which without a GPU
-includes compositing the canvas in software. Each figure stands beside its target and the floor
-measured on this machine with pages made to compare, before the page had its own painter."""
+Times are taken inside the page (performance.now, its performance mark of the program's start, the
+KeyboardEvent's timeStamp, all on the same clock): a key's time runs from its KeyboardEvent to the
+painter's picture that shows the program's changes (painted in the painter's worker, whose clock is
+brought to the page's); page loads go without the browser's cache. The processor rows count the
+page's main thread (DevTools' TaskDuration), the painter's worker thread, and every process of
+Chromium by its kind (/proc), which without a GPU includes compositing the canvas in software. Each
+figure stands beside its target and its floor: pages made to compare, measured once before the page
+had its own painter, and bench/web-floor, a canvas that paints only the changed cells of a running
+border of stars, measured in each run at the page's canvas size, at the program's pace and at 12
+frames a second."""
 
 import gzip
 import os
