@@ -72,9 +72,13 @@ void st_quirks(const TerminalFacts& facts, TerminalTraits& traits) {
   traits.delete_is_csi_p = true;
   colour_given_back_as_answered(facts, traits);
 }
+// urxvt takes CSI 0 q for a blinking block and answers no DECRQSS: it gets back its own default
+// style, a steady block (its cursorBlink and cursorUnderline resources off).
+constexpr std::string_view rxvt_default_style = "\x1b[2 q";
 void rxvt_quirks(const TerminalFacts& facts, TerminalTraits& traits) {
   traits.truecolor = true;
   colour_given_back_as_answered(facts, traits);
+  if (!facts.cursor_style) traits.cursor_style_back = rxvt_default_style;
 }
 void mlterm_quirks(const TerminalFacts& facts, TerminalTraits& traits) {
   traits.cursor_colour = false;
@@ -114,7 +118,8 @@ constexpr std::array<TerminalQuirk, 11> quirks{{
     {TerminalKind::rxvt,
      "shows 24-bit colours exactly as sent but answers no question about them (without them its own "
      "palette shows: #E5E5E5 text, #CD0000 stars); knows no OSC 112 and answers no OSC 12: its cursor "
-     "keeps its colour",
+     "keeps its colour; takes CSI 0 q for a blinking block and answers no DECRQSS: its cursor's style is "
+     "given back as its default, a steady block (CSI 2 q)",
      "Emulators/TerminalDecision.RecordedAnswers/urxvt", rxvt_quirks},
     {TerminalKind::xterm,
      "takes CSI 0 q for a blinking block, not for its own style: its cursor's style is given back as it "

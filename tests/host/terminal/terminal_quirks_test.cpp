@@ -154,9 +154,10 @@ INSTANTIATE_TEST_SUITE_P(
         Expected{"xterm", TerminalKind::xterm, traits(true, true, false),
                  cursor_back(traits(true, true, true), "\x1b[2 q", "\x1b]12;rgb:0000/0000/0000\x1b\\")},
         // urxvt answers no colour question but shows 24-bit colours; it knows no OSC 112 and answers
-        // no OSC 12: its cursor keeps its colour.
-        Expected{"urxvt", TerminalKind::rxvt, cursor_back(traits(true, true, true), reset_style, ""),
-                 cursor_back(traits(true, true, true), reset_style, "")},
+        // no OSC 12: its cursor keeps its colour. Its CSI 0 q makes the cursor blink and it answers
+        // no DECRQSS: it gets its default steady block back.
+        Expected{"urxvt", TerminalKind::rxvt, cursor_back(traits(true, true, true), "\x1b[2 q", ""),
+                 cursor_back(traits(true, true, true), "\x1b[2 q", "")},
         // st knows no OSC 112: the colour it answered is what it gets back, and until it answers its
         // cursor's colour is not set.
         Expected{
@@ -244,7 +245,7 @@ TEST(TerminalDecision, Table) {
       {"ScreenWithoutItsEntry", term("screen"), traits(false, false, false)},
       {"ScreenBceWithoutItsEntry", term("screen-bce"), traits(false, false, false)},
       {"Colorterm24bit", colorterm_24bit, traits(true, true, true)},
-      {"ColortermOfAnotherKind", colorterm_other, cursor_back(traits(true, true, true), reset_style, "")},
+      {"ColortermOfAnotherKind", colorterm_other, cursor_back(traits(true, true, true), "\x1b[2 q", "")},
       {"DirectColourEntry", direct_entry, traits(true, true, true)},
       {"XtgettcapKnowsRgb", capability, traits(true, true, true)},
       {"KonsoleByItsEnvironment", in_konsole, traits(true, false, false)},
